@@ -1,0 +1,256 @@
+// The stand-in Python bridge: embeds CPython and lends its object operations
+// to plug-ins as the function-pointer variables of kulpython.h, each counted
+// and each failable operation open to the fault switch.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "kulhost.hpp"
+#include "kulpython_test.hpp"
+
+#ifndef KULPY_PROGRAM_NAME
+#error "KULPY_PROGRAM_NAME must name the interpreter the bridge embeds"
+#endif
+
+namespace {
+
+uint64_t callCount = 0;
+uint64_t failableCount = 0;
+uint64_t failingCall = 0; // 0: no fault armed
+bool failEveryOneAfter = false;
+
+// Counts one failable operation; true when the fault switch fails it, with
+// MemoryError then pending.
+bool injectedFault() {
+  ++callCount;
+  ++failableCount;
+  if (failingCall == 0)
+    return false;
+  if (failableCount == failingCall || (failEveryOneAfter && failableCount > failingCall)) {
+    PyErr_NoMemory();
+    return true;
+  }
+  return false;
+}
+
+PyObject *importModule(const char *name) {
+  return injectedFault() ? nullptr : PyImport_ImportModule(name);
+}
+PyObject *getAttrString(PyObject *o, const char *name) {
+  return injectedFault() ? nullptr : PyObject_GetAttrString(o, name);
+}
+PyObject *call(PyObject *callable, PyObject *args, PyObject *kwargs) {
+  return injectedFault() ? nullptr : PyObject_Call(callable, args, kwargs);
+}
+PyObject *longFromLong(int64_t value) {
+  return injectedFault() ? nullptr : PyLong_FromLongLong(value);
+}
+PyObject *floatFromDouble(double value) {
+  return injectedFault() ? nullptr : PyFloat_FromDouble(value);
+}
+PyObject *tupleNew(ptrdiff_t size) { return injectedFault() ? nullptr : PyTuple_New(size); }
+PyObject *unicodeFromStringAndSize(const char *bytes, ptrdiff_t size) {
+  return injectedFault() ? nullptr : PyUnicode_FromStringAndSize(bytes, size);
+}
+const char *unicodeAsUtf8(PyObject *s) { return injectedFault() ? nullptr : PyUnicode_AsUTF8(s); }
+PyObject *objectStr(PyObject *o) { return injectedFault() ? nullptr : PyObject_Str(o); }
+
+// These fail only when called on the wrong kind of object, never for want of
+// memory, so the fault switch leaves them alone.
+int tupleSetItem(PyObject *tuple, ptrdiff_t index, PyObject *item) {
+  ++callCount;
+  return PyTuple_SetItem(tuple, index, item);
+}
+PyObject *tupleGetItem(PyObject *tuple, ptrdiff_t index) {
+  ++callCount;
+  return PyTuple_GetItem(tuple, index);
+}
+ptrdiff_t tupleSize(PyObject *tuple) {
+  ++callCount;
+  return PyTuple_Size(tuple);
+}
+void incRef(PyObject *o) {
+  ++callCount;
+  Py_XINCREF(o);
+}
+void decRef(PyObject *o) {
+  ++callCount;
+  Py_XDECREF(o);
+}
+void errClear() {
+  ++callCount;
+  PyErr_Clear();
+}
+
+// The release function of the Python C-struct type: drops the value's
+// reference, unless the interpreter has already ended.
+void releaseObject(void *p) {
+  if (Py_IsInitialized())
+    Py_DecRef(static_cast<PyObject *>(p));
+}
+
+bool startInterpreter() {
+  PyConfig config;
+  PyConfig_InitPythonConfig(&config);
+  config.install_signal_handlers = 0;
+  PyStatus status = PyConfig_SetBytesString(&config, &config.program_name, KULPY_PROGRAM_NAME);
+  if (!PyStatus_Exception(status))
+    status = Py_InitializeFromConfig(&config);
+  PyConfig_Clear(&config);
+  return !PyStatus_Exception(status);
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t pyobject_sid = 0; // C-struct type ids start at 1
+
+PyObject *(*pyimport_import_module)(const char *) = nullptr;
+PyObject *(*pyobject_get_attr_string)(PyObject *, const char *) = nullptr;
+PyObject *(*pyobject_call)(PyObject *, PyObject *, PyObject *) = nullptr;
+PyObject *(*pylong_from_long)(int64_t) = nullptr;
+PyObject *(*pyfloat_from_double)(double) = nullptr;
+PyObject *(*pytuple_new)(ptrdiff_t) = nullptr;
+int (*pytuple_set_item)(PyObject *, ptrdiff_t, PyObject *) = nullptr;
+PyObject *(*pytuple_get_item)(PyObject *, ptrdiff_t) = nullptr;
+ptrdiff_t (*pytuple_size)(PyObject *) = nullptr;
+PyObject *(*pyunicode_from_string_and_size)(const char *, ptrdiff_t) = nullptr;
+const char *(*pyunicode_as_utf8)(PyObject *) = nullptr;
+PyObject *(*pyobject_str)(PyObject *) = nullptr;
+void (*py_inc_ref)(PyObject *) = nullptr;
+void (*py_dec_ref)(PyObject *) = nullptr;
+void (*pyerr_clear)(void) = nullptr;
+
+int InitializePyRoot(void) {
+  ++callCount;
+  if (pyobject_sid != 0)
+    return 0;
+  if (!Py_IsInitialized() && !startInterpreter())
+    return -1;
+  pyobject_sid = kul::registerCStructType("PyObject", releaseObject);
+  pyimport_import_module = importModule;
+  pyobject_get_attr_string = getAttrString;
+  pyobject_call = call;
+  pylong_from_long = longFromLong;
+  pyfloat_from_double = floatFromDouble;
+  pytuple_new = tupleNew;
+  pytuple_set_item = tupleSetItem;
+  pytuple_get_item = tupleGetItem;
+  pytuple_size = tupleSize;
+  pyunicode_from_string_and_size = unicodeFromStringAndSize;
+  pyunicode_as_utf8 = unicodeAsUtf8;
+  pyobject_str = objectStr;
+  py_inc_ref = incRef;
+  py_dec_ref = decRef;
+  pyerr_clear = errClear;
+  return 0;
+}
+
+PyObject *pyobject_vectorcall_pack(PyObject *callable, PyObject *const *args, size_t nargsf,
+                                   PyObject *kwnames) {
+  return injectedFault() ? nullptr : PyObject_Vectorcall(callable, args, nargsf, kwnames);
+}
+
+void Raise_PyErr(void) {
+  ++callCount;
+  std::string text = kulpy::takeError();
+  if (text.empty())
+    text = "Python bridge: an error was raised with no Python exception pending";
+  klErrMsgTxt(text.c_str());
+}
+
+} // extern "C"
+
+namespace kulpy {
+
+uint64_t bridgeCalls() { return callCount; }
+uint64_t failableCalls() { return failableCount; }
+void resetCounters() { callCount = failableCount = 0; }
+
+void failAt(uint64_t n, bool everyOneAfter) {
+  failingCall = n == 0 ? 0 : failableCount + n;
+  failEveryOneAfter = everyOneAfter;
+}
+void disarmFault() { failAt(0); }
+
+bool errorPending() { return Py_IsInitialized() && PyErr_Occurred() != nullptr; }
+
+std::string takeError() {
+  if (!errorPending())
+    return {};
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  std::string text = "Error";
+  if (PyObject *name = PyType_GetName(reinterpret_cast<PyTypeObject *>(type))) {
+    if (const char *utf8 = PyUnicode_AsUTF8(name))
+      text = utf8;
+    Py_DECREF(name);
+  }
+  if (PyObject *message = value ? PyObject_Str(value) : nullptr) {
+    const char *utf8 = PyUnicode_AsUTF8(message);
+    if (utf8 != nullptr && *utf8 != '\0')
+      text.append(": ").append(utf8);
+    Py_DECREF(message);
+  }
+  PyErr_Clear(); // of a failed name or message conversion
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  return text;
+}
+
+namespace {
+PyObject *mainDictionary() { return PyModule_GetDict(PyImport_AddModule("__main__")); }
+} // namespace
+
+bool execute(const char *code) {
+  PyObject *result = PyRun_String(code, Py_file_input, mainDictionary(), mainDictionary());
+  Py_XDECREF(result);
+  return result != nullptr;
+}
+
+PyObject *evaluate(const char *expression) {
+  return PyRun_String(expression, Py_eval_input, mainDictionary(), mainDictionary());
+}
+
+std::string str(PyObject *o) {
+  std::string text;
+  if (PyObject *s = PyObject_Str(o)) {
+    if (const char *utf8 = PyUnicode_AsUTF8(s))
+      text = utf8;
+    Py_DECREF(s);
+  }
+  PyErr_Clear();
+  return text;
+}
+
+std::string srepr(PyObject *o) {
+  std::string text;
+  PyObject *sympy = PyImport_ImportModule("sympy");
+  PyObject *result = sympy ? PyObject_CallMethod(sympy, "srepr", "O", o) : nullptr;
+  if (result != nullptr)
+    text = str(result);
+  Py_XDECREF(result);
+  Py_XDECREF(sympy);
+  PyErr_Clear();
+  return text;
+}
+
+int64_t refCount(PyObject *o) { return Py_REFCNT(o); }
+
+int64_t allocatedBlocks() {
+  PyObject *sys = PyImport_ImportModule("sys");
+  PyObject *count = sys ? PyObject_CallMethod(sys, "getallocatedblocks", nullptr) : nullptr;
+  const int64_t blocks = count ? PyLong_AsLongLong(count) : -1;
+  Py_XDECREF(count);
+  Py_XDECREF(sys);
+  return blocks;
+}
+
+void finalize() {
+  if (Py_IsInitialized())
+    Py_FinalizeEx();
+}
+
+} // namespace kulpy

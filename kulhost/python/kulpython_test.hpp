@@ -1,0 +1,41 @@
+// Controls of the stand-in bridge for tests, the shell and the benchmarks.
+// Nothing here counts as a bridge operation, and the plug-in never uses it.
+#pragma once
+
+#include "kulpython.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kulpy {
+
+// Every bridge operation made so far, InitializePyRoot and Raise_PyErr
+// included.
+uint64_t bridgeCalls();
+// The operations made so far that can fail (imports, lookups, calls and
+// object constructors); the fault switch counts these.
+uint64_t failableCalls();
+void resetCounters();
+
+// Makes the n-th failable operation from now fail with MemoryError pending;
+// with everyOneAfter, every one from the n-th on fails. 0 disarms.
+void failAt(uint64_t n, bool everyOneAfter = false);
+void disarmFault();
+
+bool errorPending();
+// The pending error as "Type: message", cleared; empty when none is pending.
+std::string takeError();
+
+// Python run directly in __main__, outside the bridge's counters. evaluate
+// returns a new reference, or null with the error kept for takeError().
+bool execute(const char *code);
+PyObject *evaluate(const char *expression);
+std::string str(PyObject *o);
+std::string srepr(PyObject *o); // sympy.srepr of o
+int64_t refCount(PyObject *o);
+int64_t allocatedBlocks(); // sys.getallocatedblocks()
+
+// Ends the interpreter. A host calls it last, after its values are dropped.
+void finalize();
+
+} // namespace kulpy
