@@ -19,6 +19,11 @@ std::map<std::string, kul::Value, std::less<>> &workspace() {
   return variables;
 }
 
+kul::AddVariableHook &addVariableHook() {
+  static kul::AddVariableHook hook;
+  return hook;
+}
+
 kul::ConsoleSink &consoleSink() {
   static kul::ConsoleSink sink;
   return sink;
@@ -109,6 +114,8 @@ bool removeVariable(std::string_view name) {
 
 void clearWorkspace() { workspace().clear(); }
 
+void setAddVariableHook(AddVariableHook hook) { addVariableHook() = std::move(hook); }
+
 void setConsoleSink(ConsoleSink sink) { consoleSink() = std::move(sink); }
 
 ConsoleCapture::ConsoleCapture() {
@@ -127,6 +134,8 @@ void dropAllValues() {
 extern "C" {
 
 int klAddVariable(const char *name, HostArray *v, int /*flag: only the caller's workspace exists*/) {
+  if (addVariableHook())
+    addVariableHook()(name); // v stays pending if it throws
   kul::untrackPendingValue(v);
   kul::setVariable(name, kul::Value(v));
   return 0;

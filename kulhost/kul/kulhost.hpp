@@ -85,6 +85,10 @@ const HostArray *variable(std::string_view name); // null when there is none
 std::vector<std::string> variableNames();         // sorted
 bool removeVariable(std::string_view name);
 void clearWorkspace();
+// Called by klAddVariable before it stores a variable; it may throw HostError
+// to make the call unwind, as a host that refuses the variable would.
+using AddVariableHook = std::function<void(const char *name)>;
+void setAddVariableHook(AddVariableHook hook);
 
 // ---- console --------------------------------------------------------------
 // Where klPrintf writes: stdout when no sink is set.

@@ -217,8 +217,9 @@ PyObject *evaluate(const char *expression) {
 std::string str(PyObject *o) {
   std::string text;
   if (PyObject *s = PyObject_Str(o)) {
-    if (const char *utf8 = PyUnicode_AsUTF8(s))
-      text = utf8;
+    Py_ssize_t size = 0;
+    if (const char *utf8 = PyUnicode_AsUTF8AndSize(s, &size))
+      text.assign(utf8, static_cast<size_t>(size));
     Py_DECREF(s);
   }
   PyErr_Clear();

@@ -75,13 +75,51 @@ std::vector<int64_t> sharedReferenceCounts() {
 void expectNoGrowth(const std::function<void()> &body, int calls) {
   for (int i = 0; i < calls; ++i)
     body();
+  // SymPy's function classes live in reference cycles until a collection.
+  kulpy::execute("import gc; gc.collect()");
   const std::vector<int64_t> counts = sharedReferenceCounts();
   const int64_t blocks = kulpy::allocatedBlocks();
   for (int i = 0; i < calls; ++i)
     body();
+  kulpy::execute("gc.collect()");
   EXPECT_EQ(sharedReferenceCounts(), counts);
   // Some blocks come and go as SymPy's caches and Python's tables settle.
   EXPECT_LT(kulpy::allocatedBlocks() - blocks, calls / 2);
+}
+
+MemberSpy::MemberSpy(PyObject *SympyContext::*member)
+    : member_(member), original_(sympyContext.*member) {
+  kulpy::execute("class Spy:\n"
+                 "    def __init__(self, target):\n"
+                 "        self.target, self.calls = target, []\n"
+                 "    def __call__(self, *args):\n"
+                 "        self.calls.append(args)\n"
+                 "        return self.target(*args)\n"
+                 "    def first_arguments(self):\n"
+                 "        return ''.join(str(c[0]) + '\\0' for c in self.calls)\n");
+  PyObject *spyClass = kulpy::evaluate("Spy");
+  py_inc_ref(original_);
+  spy_ = callTakingArgument(spyClass, original_);
+  py_dec_ref(spyClass);
+  sympyContext.*member_ = spy_;
+}
+
+MemberSpy::~MemberSpy() {
+  sympyContext.*member_ = original_;
+  py_dec_ref(spy_);
+}
+
+std::vector<std::string> MemberSpy::firstArguments() const {
+  PyObject *method = pyobject_get_attr_string(spy_, "first_arguments");
+  PyObject *joined = pyobject_vectorcall_pack(method, nullptr, 0, nullptr);
+  const std::string text = kulpy::str(joined);
+  py_dec_ref(joined);
+  py_dec_ref(method);
+  // Each argument ends with a NUL byte.
+  std::vector<std::string> arguments;
+  for (size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+    arguments.push_back(text.substr(start, end - start));
+  return arguments;
 }
 
 } // namespace harness

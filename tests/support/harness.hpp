@@ -46,4 +46,21 @@ std::vector<int64_t> sharedReferenceCounts();
 // with the calls (a leak of one object a call would add a block a call).
 void expectNoGrowth(const std::function<void()> &body, int calls = 200);
 
+// Puts a recording wrapper in place of one context member for as long as it
+// lives: the wrapper forwards every call and keeps its arguments.
+class MemberSpy {
+public:
+  explicit MemberSpy(PyObject *SympyContext::*member);
+  ~MemberSpy();
+  MemberSpy(const MemberSpy &) = delete;
+  MemberSpy &operator=(const MemberSpy &) = delete;
+  // str() of each call's first argument, in call order.
+  std::vector<std::string> firstArguments() const;
+
+private:
+  PyObject *SympyContext::*member_;
+  PyObject *original_;
+  PyObject *spy_;
+};
+
 } // namespace harness
