@@ -1,6 +1,7 @@
 #include "harness.hpp"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 
 namespace harness {
 
@@ -78,13 +79,18 @@ void expectNoGrowth(const std::function<void()> &body, int calls) {
   // SymPy's function classes live in reference cycles until a collection.
   kulpy::execute("import gc; gc.collect()");
   const std::vector<int64_t> counts = sharedReferenceCounts();
-  const int64_t blocks = kulpy::allocatedBlocks();
-  for (int i = 0; i < calls; ++i)
-    body();
-  kulpy::execute("gc.collect()");
+  // SymPy's caches and Python's tables now and then take some blocks; a leak
+  // takes at least one a call in every round, so the least growth tells.
+  int64_t leastGrowth = INT64_MAX;
+  for (int round = 0; round < 3; ++round) {
+    const int64_t blocks = kulpy::allocatedBlocks();
+    for (int i = 0; i < calls; ++i)
+      body();
+    kulpy::execute("gc.collect()");
+    leastGrowth = std::min(leastGrowth, kulpy::allocatedBlocks() - blocks);
+  }
   EXPECT_EQ(sharedReferenceCounts(), counts);
-  // Some blocks come and go as SymPy's caches and Python's tables settle.
-  EXPECT_LT(kulpy::allocatedBlocks() - blocks, calls / 2);
+  EXPECT_LT(leastGrowth, calls / 2);
 }
 
 MemberSpy::MemberSpy(PyObject *SympyContext::*member)

@@ -41,7 +41,7 @@ kul::Value wrap(const char *expression);
 // compare before and after a test's calls.
 std::vector<int64_t> sharedReferenceCounts();
 
-// Runs body until SymPy's caches are warm, then as often again, and checks
+// Runs body until SymPy's caches are warm, then in three more rounds, and checks
 // that neither the shared reference counts nor Python's allocated blocks grow
 // with the calls (a leak of one object a call would add a block a call).
 void expectNoGrowth(const std::function<void()> &body, int calls = 200);

@@ -1,0 +1,27 @@
+# Checks that the plug-in defines exactly its four entry points and needs the
+# host's two libraries: cmake -DPLUGIN=path/main.so -P check_exports.cmake
+execute_process(COMMAND nm -D --defined-only "${PLUGIN}" OUTPUT_VARIABLE symbols
+                COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+set(expected klPluginFini klPluginFunctions klPluginInit klPluginInitLib)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "main.so defines [${names}], expected exactly [${expected}]")
+endif()
+
+execute_process(COMMAND readelf -d "${PLUGIN}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+foreach(library libkul.so libkulPython.so)
+  if(NOT dynamic MATCHES "NEEDED[^\n]*\\[${library}\\]")
+    message(FATAL_ERROR "main.so does not name ${library} as needed")
+  endif()
+endforeach()
+get_filename_component(file "${PLUGIN}" NAME)
+if(NOT file STREQUAL "main.so")
+  message(FATAL_ERROR "the plug-in is called ${file}, not main.so")
+endif()
+message(STATUS "main.so exports [${names}] and needs libkul.so and libkulPython.so")
