@@ -62,6 +62,8 @@ void *cstructPointer(const HostArray *v);
 
 // ---- C-struct types -------------------------------------------------------
 using ReleaseFunction = void (*)(void *);
+// The number of klCreateCStruct calls so far.
+uint64_t cstructsCreated();
 // Registers a C-struct type and returns its id (ids start at 1).
 int32_t registerCStructType(const char *name, ReleaseFunction release);
 

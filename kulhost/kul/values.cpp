@@ -9,6 +9,8 @@ struct CStructType {
   kul::ReleaseFunction release;
 };
 
+uint64_t createdByPlugins = 0;
+
 std::vector<CStructType> &cstructTypes() {
   static std::vector<CStructType> types;
   return types;
@@ -99,6 +101,8 @@ const std::vector<std::string> &strings(const HostArray *v) { return v->strings;
 int32_t cstructType(const HostArray *v) { return v->object ? v->object->typeId : 0; }
 void *cstructPointer(const HostArray *v) { return v->object ? v->object->pointer : nullptr; }
 
+uint64_t cstructsCreated() { return createdByPlugins; }
+
 int32_t registerCStructType(const char *name, ReleaseFunction release) {
   cstructTypes().push_back({name, release});
   return static_cast<int32_t>(cstructTypes().size());
@@ -141,6 +145,7 @@ const char *klGetString(const HostArray *v, size_t index) {
 }
 
 HostArray *klCreateCStruct(int32_t typeId, void *p) {
+  ++createdByPlugins;
   HostArray *v = kul::makeCStruct(typeId, p).release();
   kul::trackPendingValue(v);
   return v;

@@ -17,6 +17,15 @@ uint64_t callCount = 0;
 uint64_t failableCount = 0;
 uint64_t failingCall = 0; // 0: no fault armed
 bool failEveryOneAfter = false;
+// References the callers of the bridge hold: new results and added
+// references less released and handed-over ones.
+int64_t heldReferences = 0;
+
+PyObject *counted(PyObject *newReference) {
+  if (newReference != nullptr)
+    ++heldReferences;
+  return newReference;
+}
 
 // Counts one failable operation; true when the fault switch fails it, with
 // MemoryError then pending.
@@ -33,31 +42,33 @@ bool injectedFault() {
 }
 
 PyObject *importModule(const char *name) {
-  return injectedFault() ? nullptr : PyImport_ImportModule(name);
+  return injectedFault() ? nullptr : counted(PyImport_ImportModule(name));
 }
 PyObject *getAttrString(PyObject *o, const char *name) {
-  return injectedFault() ? nullptr : PyObject_GetAttrString(o, name);
+  return injectedFault() ? nullptr : counted(PyObject_GetAttrString(o, name));
 }
 PyObject *call(PyObject *callable, PyObject *args, PyObject *kwargs) {
-  return injectedFault() ? nullptr : PyObject_Call(callable, args, kwargs);
+  return injectedFault() ? nullptr : counted(PyObject_Call(callable, args, kwargs));
 }
 PyObject *longFromLong(int64_t value) {
-  return injectedFault() ? nullptr : PyLong_FromLongLong(value);
+  return injectedFault() ? nullptr : counted(PyLong_FromLongLong(value));
 }
 PyObject *floatFromDouble(double value) {
-  return injectedFault() ? nullptr : PyFloat_FromDouble(value);
+  return injectedFault() ? nullptr : counted(PyFloat_FromDouble(value));
 }
-PyObject *tupleNew(ptrdiff_t size) { return injectedFault() ? nullptr : PyTuple_New(size); }
+PyObject *tupleNew(ptrdiff_t size) { return injectedFault() ? nullptr : counted(PyTuple_New(size)); }
 PyObject *unicodeFromStringAndSize(const char *bytes, ptrdiff_t size) {
-  return injectedFault() ? nullptr : PyUnicode_FromStringAndSize(bytes, size);
+  return injectedFault() ? nullptr : counted(PyUnicode_FromStringAndSize(bytes, size));
 }
 const char *unicodeAsUtf8(PyObject *s) { return injectedFault() ? nullptr : PyUnicode_AsUTF8(s); }
-PyObject *objectStr(PyObject *o) { return injectedFault() ? nullptr : PyObject_Str(o); }
+PyObject *objectStr(PyObject *o) { return injectedFault() ? nullptr : counted(PyObject_Str(o)); }
 
 // These fail only when called on the wrong kind of object, never for want of
 // memory, so the fault switch leaves them alone.
 int tupleSetItem(PyObject *tuple, ptrdiff_t index, PyObject *item) {
   ++callCount;
+  if (item != nullptr)
+    --heldReferences; // the tuple takes it over, also when the call fails
   return PyTuple_SetItem(tuple, index, item);
 }
 PyObject *tupleGetItem(PyObject *tuple, ptrdiff_t index) {
@@ -70,10 +81,14 @@ ptrdiff_t tupleSize(PyObject *tuple) {
 }
 void incRef(PyObject *o) {
   ++callCount;
+  if (o != nullptr)
+    ++heldReferences;
   Py_XINCREF(o);
 }
 void decRef(PyObject *o) {
   ++callCount;
+  if (o != nullptr)
+    --heldReferences;
   Py_XDECREF(o);
 }
 void errClear() {
@@ -148,7 +163,7 @@ int InitializePyRoot(void) {
 
 PyObject *pyobject_vectorcall_pack(PyObject *callable, PyObject *const *args, size_t nargsf,
                                    PyObject *kwnames) {
-  return injectedFault() ? nullptr : PyObject_Vectorcall(callable, args, nargsf, kwnames);
+  return injectedFault() ? nullptr : counted(PyObject_Vectorcall(callable, args, nargsf, kwnames));
 }
 
 void Raise_PyErr(void) {
@@ -166,6 +181,8 @@ namespace kulpy {
 uint64_t bridgeCalls() { return callCount; }
 uint64_t failableCalls() { return failableCount; }
 void resetCounters() { callCount = failableCount = 0; }
+
+int64_t referencesHeld() { return heldReferences; }
 
 void failAt(uint64_t n, bool everyOneAfter) {
   failingCall = n == 0 ? 0 : failableCount + n;

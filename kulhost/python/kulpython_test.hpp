@@ -17,6 +17,12 @@ uint64_t bridgeCalls();
 uint64_t failableCalls();
 void resetCounters();
 
+// The references that callers of the bridge hold: each new result and each
+// py_inc_ref counts one, each py_dec_ref and each item a tuple takes over
+// takes one away. A host value that takes over a reference (klCreateCStruct)
+// is not seen here: kul::cstructsCreated() counts those.
+int64_t referencesHeld();
+
 // Makes the n-th failable operation from now fail with MemoryError pending;
 // with everyOneAfter, every one from the n-th on fails. 0 disarms.
 void failAt(uint64_t n, bool everyOneAfter = false);

@@ -1,6 +1,7 @@
 #include "harness.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
 namespace harness {
@@ -59,6 +60,8 @@ kul::Value wrap(const char *expression) {
 }
 
 std::vector<int64_t> sharedReferenceCounts() {
+  // SymPy's function classes live in reference cycles until a collection.
+  kulpy::execute("import gc; gc.collect()");
   std::vector<int64_t> counts;
   for (PyObject *member : {sympyContext.module, sympyContext.Symbol, sympyContext.Matrix,
                            sympyContext.Function, sympyContext.symbols, sympyContext.Integer,
@@ -76,8 +79,6 @@ std::vector<int64_t> sharedReferenceCounts() {
 void expectNoGrowth(const std::function<void()> &body, int calls) {
   for (int i = 0; i < calls; ++i)
     body();
-  // SymPy's function classes live in reference cycles until a collection.
-  kulpy::execute("import gc; gc.collect()");
   const std::vector<int64_t> counts = sharedReferenceCounts();
   // SymPy's caches and Python's tables now and then take some blocks; a leak
   // takes at least one a call in every round, so the least growth tells.
@@ -132,10 +133,13 @@ std::vector<std::string> MemberSpy::firstArguments() const {
 
 namespace {
 
-// The host's shutdown, in its order: the plug-in's fini, the values, then
-// the interpreter.
+// The host's session: SymPy without its result caches, so that Python's
+// allocated blocks show what the plug-in holds and nothing SymPy remembers;
+// at the end the host's shutdown, in its order: the plug-in's fini, the
+// values, then the interpreter.
 class HostShutdown : public ::testing::Environment {
 public:
+  void SetUp() override { setenv("SYMPY_USE_CACHE", "no", 0); }
   void TearDown() override {
     closeSympyContext();
     kul::dropAllValues();
