@@ -22,7 +22,9 @@ int32_t doubleToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
-RationalApprox approximateRational(double x) {
+// Each term waits on a division and a floor; SSE4.1 makes the floor one
+// instruction (roundsd) where the processor has it, with the same result.
+__attribute__((target_clones("sse4.1", "default"))) RationalApprox approximateRational(double x) {
   int32_t *a = continuedFractionTerms;
   a[0] = doubleToInt32(std::floor(x));
   double r = x - static_cast<double>(a[0]);

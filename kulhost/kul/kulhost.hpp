@@ -115,3 +115,31 @@ private:
 void dropAllValues();
 
 } // namespace kul
+
+// ---- plug-ins ---------------------------------------------------------------
+namespace kul {
+
+// A command a loaded plug-in registered.
+struct Command {
+  std::string name;
+  CommandHandler handler;
+  std::string help; // empty when the plug-in gives none
+};
+
+// Loads a plug-in as the host does: dlopen, klPluginInitLib, klPluginInit,
+// klPluginFunctions, and registers every row up to the end row. Throws
+// HostError when the file or one of its entry points is missing.
+void loadPlugin(const std::string &path);
+// The command registered under name, or null.
+const Command *findCommand(std::string_view name);
+// Every registered command, in registration order.
+const std::vector<Command> &commands();
+// Calls klPluginFini of every loaded plug-in, newest first, and forgets their
+// commands. The libraries stay mapped: their code may still be referenced.
+void finishPlugins();
+
+// The host's whole shutdown, in its order: finishPlugins, dropAllValues, and
+// then endInterpreter when one is given (the bridge's finalisation).
+void shutdown(void (*endInterpreter)());
+
+} // namespace kul
