@@ -24,7 +24,14 @@ int32_t doubleToInt32(double v) {
 
 // Each term waits on a division and a floor; SSE4.1 makes the floor one
 // instruction (roundsd) where the processor has it, with the same result.
-__attribute__((target_clones("sse4.1", "default"))) RationalApprox approximateRational(double x) {
+// (clang 14 does not resolve cloned functions of hidden visibility.)
+#if defined(__x86_64__) && !defined(__clang__)
+#define KULSYMPY_CLONED_FOR_SSE41 __attribute__((target_clones("sse4.1", "default")))
+#else
+#define KULSYMPY_CLONED_FOR_SSE41
+#endif
+
+KULSYMPY_CLONED_FOR_SSE41 RationalApprox approximateRational(double x) {
   int32_t *a = continuedFractionTerms;
   a[0] = doubleToInt32(std::floor(x));
   double r = x - static_cast<double>(a[0]);

@@ -134,8 +134,11 @@ std::vector<Scenario> scenarios() {
       {"double2sym e", std::numbers::e},   {"double2sym +inf", inf},
       {"double2sym -inf", -inf},           {"double2sym NaN", std::nan("")},
       {"double2sym zero", 0.0}};
-  for (const auto &[label, x] : numbers)
-    all.push_back(commandScenario(label, double2symCommand, [x] { return one(makeScalar(x)); }));
+  for (const auto &number : numbers) {
+    const double x = number.second; // a copy: structured bindings cannot be captured in C++20
+    all.push_back(
+        commandScenario(number.first, double2symCommand, [x] { return one(makeScalar(x)); }));
+  }
   all.push_back(commandScenario("double2sym 2 x 3 matrix", double2symCommand, [] {
     return one(makeDouble(2, 3, {0.5, std::numbers::pi, std::numbers::e, inf, -inf, 0.1}));
   }));
@@ -156,7 +159,8 @@ std::vector<Scenario> scenarios() {
       {"pprint rational", "sympy.Rational(3, 4)"},
       {"pprint matrix", "sympy.Matrix([[1, sympy.pi], [sympy.Symbol('x'), 2]])"},
       {"pprint module", "sympy"}};
-  for (const auto &[label, expression] : printed) {
+  for (const auto &[label, printedExpression] : printed) {
+    const char *expression = printedExpression;
     Scenario s = commandScenario(label, pprintCommand,
                                  [expression] { return one(harness::wrap(expression)); });
     s.silentWhenTextFails = true;
