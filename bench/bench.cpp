@@ -38,8 +38,8 @@ Sympy &sympy() {
     kul::CallResult r = kul::callCommand(command("sympy__sp").handler, 1, {});
     if (r.error)
       throw std::runtime_error(*r.error);
-    Sympy loaded{std::move(r.outputs[0]), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 nullptr};
+    Sympy loaded{
+        std::move(r.outputs[0]), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     loaded.module = static_cast<PyObject *>(kul::cstructPointer(loaded.handle.get()));
     loaded.Integer = PyObject_GetAttrString(loaded.module, "Integer");
     loaded.Rational = PyObject_GetAttrString(loaded.module, "Rational");
@@ -111,7 +111,8 @@ PyObject *directNumber(const Decided &d) {
     return r;
   }
   case Decided::Rational: {
-    PyObject *pair = Py_BuildValue("(LL)", static_cast<long long>(d.p), static_cast<long long>(d.q));
+    PyObject *pair =
+        Py_BuildValue("(LL)", static_cast<long long>(d.p), static_cast<long long>(d.q));
     PyObject *r = PyObject_Call(s.Rational, pair, nullptr);
     Py_DECREF(pair);
     return r;
@@ -222,8 +223,8 @@ void double2symMatrixDirect(benchmark::State &state, Data kind) {
 
 void creatematrixPlugin(benchmark::State &state) {
   const kul::Value name = kul::makeCharRow("A");
-  const kul::Value size = kul::makeDouble(1, 2, {static_cast<double>(state.range(0)),
-                                                 static_cast<double>(state.range(0))});
+  const kul::Value size = kul::makeDouble(
+      1, 2, {static_cast<double>(state.range(0)), static_cast<double>(state.range(0))});
   const HostArray *inputs[] = {name.get(), size.get()};
   const CommandHandler handler = command("sympy__creatematrix").handler;
   for (auto _ : state)

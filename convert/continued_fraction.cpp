@@ -4,15 +4,11 @@
 #include "kulsympy.h"
 
 #include <cmath>
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 constinit int32_t continuedFractionTerms[20]{};
-
-namespace {
-
-constexpr int maxTerms = 20;
-constexpr double boundLimit = 1e-15;
-
-} // namespace
 
 int32_t doubleToInt32(double v) {
   // Truncation lies in range exactly when v does in the open interval; NaN
@@ -22,16 +18,13 @@ int32_t doubleToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
-// Each term waits on a division and a floor; SSE4.1 makes the floor one
-// instruction (roundsd) where the processor has it, with the same result.
-// (clang 14 does not resolve cloned functions of hidden visibility.)
-#if defined(__x86_64__) && !defined(__clang__)
-#define KULSYMPY_CLONED_FOR_SSE41 __attribute__((target_clones("sse4.1", "default")))
-#else
-#define KULSYMPY_CLONED_FOR_SSE41
-#endif
+namespace {
 
-KULSYMPY_CLONED_FOR_SSE41 RationalApprox approximateRational(double x) {
+constexpr int maxTerms = 20;
+constexpr double boundLimit = 1e-15;
+
+// The expansion and its convergent, inlined into both variants below.
+[[gnu::always_inline]] inline RationalApprox expand(double x) {
   int32_t *a = continuedFractionTerms;
   a[0] = doubleToInt32(std::floor(x));
   double r = x - static_cast<double>(a[0]);
@@ -61,3 +54,29 @@ KULSYMPY_CLONED_FOR_SSE41 RationalApprox approximateRational(double x) {
   }
   return {int64_t{a[0]} * num + den, num};
 }
+
+// Each term waits on a division and a floor; with SSE4.1 the floor is one
+// instruction (roundsd) and gives the same result.
+#if defined(__x86_64__)
+[[gnu::target("sse4.1")]] RationalApprox expandWithSse41(double x) { return expand(x); }
+#endif
+RationalApprox expandPlain(double x) { return expand(x); }
+
+// Chooses the variant on the first call, so that loading runs no code.
+RationalApprox chooseOnFirstCall(double x);
+using Expansion = RationalApprox (*)(double);
+constinit Expansion expansion = chooseOnFirstCall;
+
+RationalApprox chooseOnFirstCall(double x) {
+  expansion = expandPlain;
+#if defined(__x86_64__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1) != 0)
+    expansion = expandWithSse41;
+#endif
+  return expansion(x);
+}
+
+} // namespace
+
+RationalApprox approximateRational(double x) { return expansion(x); }

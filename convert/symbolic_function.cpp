@@ -68,8 +68,9 @@ PyObject *declareSymbolicFunction(std::string_view text) {
     klErrMsgTxt(formMessage);
 
   HeldReferences held;
-  held.variables = callTakingArgument(sympyContext.symbols, textObject(text.substr(k + 1, n - 2 - k)),
-                                      /*freeSlot=*/true);
+  held.variables =
+      callTakingArgument(sympyContext.symbols, textObject(text.substr(k + 1, n - 2 - k)),
+                         /*freeSlot=*/true);
   if (held.variables == nullptr)
     return nullptr;
   PyObject *function =

@@ -34,8 +34,8 @@ typedef struct HostArray HostArray;
  * also when numOutputs is 0; a handler returns a value only by storing a new
  * host value into outputs[0], and reports an error only through a call that
  * does not return. */
-typedef void (*CommandHandler)(int32_t numOutputs, HostArray **outputs,
-                               int32_t numInputs, const HostArray **inputs);
+typedef void (*CommandHandler)(int32_t numOutputs, HostArray **outputs, int32_t numInputs,
+                               const HostArray **inputs);
 
 /* One row of a plug-in's command table: three pointer-size fields, no gaps.
  * The table ends with a row whose name is the empty text (not null). */

@@ -21,9 +21,9 @@
 /* ---- entry points: the only exported symbols ---------------------------- */
 
 extern "C" {
-KULSYMPY_EXPORT int klPluginInitLib(void);   /* does nothing; 0 */
-KULSYMPY_EXPORT int klPluginInit(void);      /* does nothing; 0 */
-KULSYMPY_EXPORT int klPluginFini(void);      /* closes the SymPy context; 0 */
+KULSYMPY_EXPORT int klPluginInitLib(void);             /* does nothing; 0 */
+KULSYMPY_EXPORT int klPluginInit(void);                /* does nothing; 0 */
+KULSYMPY_EXPORT int klPluginFini(void);                /* closes the SymPy context; 0 */
 KULSYMPY_EXPORT CommandEntry *klPluginFunctions(void); /* &commandTable[0] */
 }
 

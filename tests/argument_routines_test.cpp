@@ -46,7 +46,8 @@ protected:
 using Workspace = std::map<std::string, std::string>;
 const std::string x = "Symbol('x')";
 const std::string y = "Symbol('y')";
-constexpr const char *formError = "<error: 请输入正确的符号函数名称：${funcname}(var1, var2, ...)。>";
+constexpr const char *formError =
+    "<error: 请输入正确的符号函数名称：${funcname}(var1, var2, ...)。>";
 
 TEST_F(ArgumentRoutines, DeclaresTheVariablesOfAFunctionText) {
   struct Row {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -55,8 +56,11 @@ const std::vector<Expansion> expansions = {
     {"6765/10946", 6765.0 / 10946.0, repeated({0}, 1, 19), 2584, 4181},
     {"1/30000000", 1.0 / 30000000.0, {0, 30000000, M}, 1, 30000000},
     {"1/40000000", 1.0 / 40000000.0, {0, 40000000}, 0, 1},
-    {"wrapped denominator", 0.0009425201988281376,
-     {0, 1060, 1, 66, 1, 1, 1, 10, 3, 2, 1, 1, 1, 1, 3, 1, 2, 1, 1, 17}, 2965927, -1148162587},
+    {"wrapped denominator",
+     0.0009425201988281376,
+     {0, 1060, 1, 66, 1, 1, 1, 10, 3, 2, 1, 1, 1, 1, 3, 1, 2, 1, 1, 17},
+     2965927,
+     -1148162587},
     {"just above pi", std::nextafter(3.141592653589793, 4.0), {}, 6174516213LL, 1965409553},
 };
 
@@ -105,6 +109,27 @@ TEST(DoubleToInt32, TruncatesAndMapsEverythingOutOfRangeToTheMinimum) {
                         {1e300, M}};
   for (const Case &c : cases)
     EXPECT_EQ(doubleToInt32(c.v), c.expected) << c.v;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ApproximateRational, GivesBackEverySmallFractionExactly) {
+  // Every p/q in lowest terms with |p| and q up to 2000.
+  int checked = 0;
+  for (int64_t q = 1; q <= 2000; ++q) {
+    for (int64_t p = -2000; p <= 2000; ++p) {
+      if (std::gcd(p, q) != 1)
+        continue;
+      const double x = static_cast<double>(p) / static_cast<double>(q);
+      const RationalApprox f = approximateRational(x);
+      ASSERT_EQ(f.numerator, p) << p << "/" << q;
+      ASSERT_EQ(f.denominator, q) << p << "/" << q;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 4000000);
 }
 
 } // namespace

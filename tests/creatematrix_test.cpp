@@ -50,7 +50,8 @@ TEST_F(CreateMatrix, WritesOnePatternAndBuildsTheMatrixRowByRow) {
       {"a 2 x 1 size", kul::makeCharRow("A"), kul::makeDouble(2, 1, {2, 3}), "A(1:3\\,1:4)",
        "sympy.Matrix(2, 3, sympy.symbols('A(1:3\\\\,1:4)'))"},
       {"multi-byte name", kul::makeCharRow("矩阵α"), kul::makeDouble(1, 2, {1, 2}),
-       "矩阵α(1:2\\,1:3)", "sympy.Matrix([[sympy.Symbol('矩阵α(1,1)'), sympy.Symbol('矩阵α(1,2)')]])"},
+       "矩阵α(1:2\\,1:3)",
+       "sympy.Matrix([[sympy.Symbol('矩阵α(1,1)'), sympy.Symbol('矩阵α(1,2)')]])"},
       {"empty name", kul::makeCharRow(""), kul::makeDouble(1, 2, {1, 1}), "(1:2\\,1:2)",
        "sympy.Matrix([[sympy.Symbol('(1,1)')]])"},
       {"ten rows", kul::makeCharRow("B"), kul::makeDouble(1, 2, {10, 1}), "B(1:11\\,1:2)",
@@ -66,7 +67,7 @@ TEST_F(CreateMatrix, WritesOnePatternAndBuildsTheMatrixRowByRow) {
 
 TEST_F(CreateMatrix, NamesOfOtherKindsOrShapesGiveTheEmptyName) {
   const kul::Value names[] = {
-      kul::makeChars(2, 1, "AB"),       kul::makeChars(0, 0, ""),
+      kul::makeChars(2, 1, "AB"),         kul::makeChars(0, 0, ""),
       kul::makeStrings(1, 2, {"A", "B"}), kul::makeScalar(7),
       harness::wrap("sympy.Symbol('A')"),
   };
@@ -167,7 +168,8 @@ TEST_F(CreateMatrix, StoresTheMatrixAlsoForNoOutputsAndLeaksNothing) {
   const kul::Value size = kul::makeDouble(1, 2, {3, 2});
   kul::CallResult r = create(name, size, 0);
   ASSERT_FALSE(r.error);
-  EXPECT_EQ(harness::srepr(r), harness::sreprOf("sympy.Matrix(3, 2, sympy.symbols('A(1:4\\\\,1:3)'))"));
+  EXPECT_EQ(harness::srepr(r),
+            harness::sreprOf("sympy.Matrix(3, 2, sympy.symbols('A(1:4\\\\,1:3)'))"));
   const kul::Value spaced = kul::makeCharRow("A B");
   harness::expectNoGrowth([&] {
     EXPECT_FALSE(create(name, size).error);

@@ -36,11 +36,7 @@ TEST_F(Double2Sym, ConvertsScalarsAndMatricesInTheHostsOrder) {
        {0.5, std::numbers::pi, std::numbers::e, inf, -inf, std::sqrt(2.0)},
        "sympy.Matrix(2, 3, [sympy.S.Half, sympy.pi, sympy.E, sympy.oo, -sympy.oo, "
        "sympy.Float(1.4142135623730951)])"},
-      {"3 x 2 integers",
-       3,
-       2,
-       {1, 2, 3, 4, 5, 6},
-       "sympy.Matrix([[1, 2], [3, 4], [5, 6]])"},
+      {"3 x 2 integers", 3, 2, {1, 2, 3, 4, 5, 6}, "sympy.Matrix([[1, 2], [3, 4], [5, 6]])"},
       {"0 x 0", 0, 0, {}, "sympy.Matrix(0, 0, ())"},
       {"0 x 3", 0, 3, {}, "sympy.Matrix(0, 3, ())"},
       {"3 x 0", 3, 0, {}, "sympy.Matrix(3, 0, ())"},
@@ -131,7 +127,9 @@ TEST_F(Double2Sym, RejectsShapesThatDoNotFitThirtyTwoBitSizes) {
   };
   // Values that only claim these shapes: the command must refuse them from
   // their sizes, before any data or Python object is touched.
-  const Shape shapes[] = {{size_t{1} << 31, 1}, {46341, 46341}, {size_t{1} << 32, 0},
+  const Shape shapes[] = {{size_t{1} << 31, 1},
+                          {46341, 46341},
+                          {size_t{1} << 32, 0},
                           {size_t{1} << 32, size_t{1} << 32}};
   for (const Shape &shape : shapes) {
     kul::Value v = kul::makeDouble(0, 0, {});

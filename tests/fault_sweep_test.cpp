@@ -27,7 +27,7 @@ struct Outcome {
 struct Scenario {
   const char *label;
   std::function<kul::CallResult()> run;
-  bool closedContext = false; // start from a context that is not open
+  bool closedContext = false;       // start from a context that is not open
   bool silentWhenTextFails = false; // pprint prints nothing for a text with no UTF-8 form
 };
 
@@ -44,9 +44,9 @@ protected:
 
   static int64_t contextReferences() {
     int64_t held = 0;
-    for (PyObject *member : {sympyContext.module, sympyContext.Symbol, sympyContext.Matrix,
-                             sympyContext.Function, sympyContext.symbols, sympyContext.Integer,
-                             sympyContext.Rational, sympyContext.Float})
+    for (PyObject *member :
+         {sympyContext.module, sympyContext.Symbol, sympyContext.Matrix, sympyContext.Function,
+          sympyContext.symbols, sympyContext.Integer, sympyContext.Rational, sympyContext.Float})
       held += member != nullptr;
     return held;
   }
@@ -76,8 +76,9 @@ protected:
     kul::clearWorkspace();
     const std::vector<int64_t> shared = harness::sharedReferenceCounts();
     for (uint64_t n = 1; n <= calls; ++n) {
-      SCOPED_TRACE(testing::Message() << s.label << (everyOneAfter ? ", every call from " : ", call ")
-                                      << n << " of " << calls);
+      SCOPED_TRACE(testing::Message()
+                   << s.label << (everyOneAfter ? ", every call from " : ", call ") << n << " of "
+                   << calls);
       kulpy::failAt(n, everyOneAfter);
       const Outcome faulty = runOnce(s);
       kulpy::disarmFault();
@@ -128,12 +129,15 @@ std::vector<kul::Value> two(kul::Value a, kul::Value b) {
 std::vector<Scenario> scenarios() {
   using kul::makeCharRow, kul::makeDouble, kul::makeScalar;
   std::vector<Scenario> all;
-  const std::pair<const char *, double> numbers[] = {
-      {"double2sym rational", 0.75},       {"double2sym integer", 3.0},
-      {"double2sym float", std::numbers::sqrt2}, {"double2sym pi", std::numbers::pi},
-      {"double2sym e", std::numbers::e},   {"double2sym +inf", inf},
-      {"double2sym -inf", -inf},           {"double2sym NaN", std::nan("")},
-      {"double2sym zero", 0.0}};
+  const std::pair<const char *, double> numbers[] = {{"double2sym rational", 0.75},
+                                                     {"double2sym integer", 3.0},
+                                                     {"double2sym float", std::numbers::sqrt2},
+                                                     {"double2sym pi", std::numbers::pi},
+                                                     {"double2sym e", std::numbers::e},
+                                                     {"double2sym +inf", inf},
+                                                     {"double2sym -inf", -inf},
+                                                     {"double2sym NaN", std::nan("")},
+                                                     {"double2sym zero", 0.0}};
   for (const auto &number : numbers) {
     const double x = number.second; // a copy: structured bindings cannot be captured in C++20
     all.push_back(

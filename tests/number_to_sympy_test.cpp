@@ -99,3 +99,20 @@ TEST_F(NumberToSympy, AFailedIntermediateCallReturnsNullWithTheErrorPendingAndHo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumberToSympy, SmallFractionsBecomeExactlyTheirRational) {
+  // A sample of the small fractions; the exhaustive check of the continued
+  // fraction itself needs no Python.
+  for (int64_t q = 1; q <= 2000; q += 37) {
+    for (int64_t p = -2000; p <= 2000; p += 53) {
+      const double x = static_cast<double>(p) / static_cast<double>(q);
+      const std::string expected = harness::sreprOf(
+          ("sympy.Rational(" + std::to_string(p) + ", " + std::to_string(q) + ")").c_str());
+      ASSERT_EQ(converted(x), expected) << p << "/" << q;
+    }
+  }
+}
+
+} // namespace

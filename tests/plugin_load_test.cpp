@@ -58,8 +58,7 @@ TEST(PluginLoad, LoadsAndListsItsCommandsWithoutTouchingPython) {
   CommandEntry *table = plugin().functions();
   EXPECT_EQ(plugin().functions(), table);
 
-  const char *names[] = {"sympy__double2sym", "sympy__creatematrix", "sympy__pprint",
-                         "sympy__sp"};
+  const char *names[] = {"sympy__double2sym", "sympy__creatematrix", "sympy__pprint", "sympy__sp"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_STREQ(table[i].name, names[i]);
     EXPECT_NE(table[i].handler, nullptr);

@@ -25,8 +25,7 @@ protected:
 
 TEST_F(Pprint, PrintsThePrettyTextAndOneLineFeed) {
   EXPECT_EQ(printed(harness::wrap("sympy.Rational(3, 4)")), "3/4\n");
-  EXPECT_EQ(printed(harness::wrap("sympy.Matrix([[1, 2], [3, 4]])")),
-            "⎡1  2⎤\n⎢    ⎥\n⎣3  4⎦\n");
+  EXPECT_EQ(printed(harness::wrap("sympy.Matrix([[1, 2], [3, 4]])")), "⎡1  2⎤\n⎢    ⎥\n⎣3  4⎦\n");
   EXPECT_EQ(printed(harness::wrap("sympy")), prettyOf("sympy"));
   // The text is an argument of the format, never the format itself.
   EXPECT_EQ(printed(harness::wrap("sympy.Symbol('p%sq%d%%')")), "p%sq%d%%\n");
@@ -34,8 +33,9 @@ TEST_F(Pprint, PrintsThePrettyTextAndOneLineFeed) {
 
 TEST_F(Pprint, RefusesAnythingButOnePythonObject) {
   const kul::Value object = harness::wrap("sympy.Integer(1)");
-  const kul::Value others[] = {kul::makeScalar(1), kul::makeCharRow("x"),
-                               kul::makeCStruct(kul::registerCStructType("other", nullptr), nullptr)};
+  const kul::Value others[] = {
+      kul::makeScalar(1), kul::makeCharRow("x"),
+      kul::makeCStruct(kul::registerCStructType("other", nullptr), nullptr)};
   kul::ConsoleCapture console;
   struct Row {
     std::vector<const HostArray *> inputs;
@@ -57,16 +57,17 @@ TEST_F(Pprint, RefusesAnythingButOnePythonObject) {
 }
 
 TEST_F(Pprint, ReportsPythonFailuresAsThePythonError) {
-  ASSERT_TRUE(kulpy::execute("class Unprintable:\n"
-                             "    def __str__(self): raise ValueError('no text for you')\n"
-                             "    __repr__ = __str__\n"
-                             "import types\n"
-                             "class BadText:\n"
-                             "    def __str__(self): return '\\udc80'\n"
-                             "fake_without_pretty = types.SimpleNamespace()\n"
-                             "fake_unprintable = types.SimpleNamespace(pretty=lambda o: "
-                             "Unprintable())\n"
-                             "fake_bad_text = types.SimpleNamespace(pretty=lambda o: BadText())\n"));
+  ASSERT_TRUE(
+      kulpy::execute("class Unprintable:\n"
+                     "    def __str__(self): raise ValueError('no text for you')\n"
+                     "    __repr__ = __str__\n"
+                     "import types\n"
+                     "class BadText:\n"
+                     "    def __str__(self): return '\\udc80'\n"
+                     "fake_without_pretty = types.SimpleNamespace()\n"
+                     "fake_unprintable = types.SimpleNamespace(pretty=lambda o: "
+                     "Unprintable())\n"
+                     "fake_bad_text = types.SimpleNamespace(pretty=lambda o: BadText())\n"));
   const kul::Value object = harness::wrap("sympy.Integer(1)");
   struct Row {
     const char *label;

@@ -133,7 +133,8 @@ void dropAllValues() {
 
 extern "C" {
 
-int klAddVariable(const char *name, HostArray *v, int /*flag: only the caller's workspace exists*/) {
+int klAddVariable(const char *name, HostArray *v,
+                  int /*flag: only the caller's workspace exists*/) {
   if (addVariableHook())
     addVariableHook()(name); // v stays pending if it throws
   kul::untrackPendingValue(v);

@@ -1,7 +1,6 @@
 // Host values: making, reading and the C interface the plug-in reads them by.
 #include "value.hpp"
 
-
 namespace {
 
 struct CStructType {

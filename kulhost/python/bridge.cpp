@@ -56,7 +56,9 @@ PyObject *longFromLong(int64_t value) {
 PyObject *floatFromDouble(double value) {
   return injectedFault() ? nullptr : counted(PyFloat_FromDouble(value));
 }
-PyObject *tupleNew(ptrdiff_t size) { return injectedFault() ? nullptr : counted(PyTuple_New(size)); }
+PyObject *tupleNew(ptrdiff_t size) {
+  return injectedFault() ? nullptr : counted(PyTuple_New(size));
+}
 PyObject *unicodeFromStringAndSize(const char *bytes, ptrdiff_t size) {
   return injectedFault() ? nullptr : counted(PyUnicode_FromStringAndSize(bytes, size));
 }

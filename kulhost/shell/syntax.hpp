@@ -16,6 +16,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// Throws the ShellError of a syntax error at that place.
+[[noreturn]] void syntaxError(int line, int column, const std::string &message);
+
 struct Token {
   enum Kind { Number, Identifier, Chars, String, Operator, Newline, Error, End } kind = End;
   std::string text; // the operator's characters, the name, or the quoted text

@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const double elements = std::fabs(dims[0]) * std::fabs(dims[1]);
   if (elements > 400 && elements < 3e9)
     return -1;
-  fuzz::openContext();
   const std::string name(reinterpret_cast<const char *>(data) + sizeof dims, size - sizeof dims);
+  if (fuzz::hasLargeRange(name))
+    return -1;
+  fuzz::openContext();
   const kul::Value nameValue = kul::makeCharRow(name);
   const kul::Value sizeValue = kul::makeDouble(1, 2, {dims[0], dims[1]});
   const HostArray *inputs[] = {nameValue.get(), sizeValue.get()};

@@ -2,30 +2,11 @@
 // would: a null result is reported as the Python error.
 #include "fuzz_support.hpp"
 
-#include <cctype>
 #include <string_view>
-
-namespace {
-
-// A range such as x:999999 asks symbols() for that many symbols; the fuzzer
-// keeps to ranges of at most two digits.
-bool hasLargeRange(std::string_view text) {
-  size_t digits = 0;
-  bool afterColon = false;
-  for (char c : text) {
-    afterColon = afterColon || c == ':';
-    digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
-    if (afterColon && digits > 2)
-      return true;
-  }
-  return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  if (size > 256 || hasLargeRange(text))
+  if (size > 256 || fuzz::hasLargeRange(text))
     return -1;
   fuzz::openContext();
   kul::clearWorkspace();

@@ -6,11 +6,28 @@
 #include "kulpython_test.hpp"
 #include "kulsympy.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace fuzz {
+
+// A range such as x:999999 asks symbols() for that many symbols (names are
+// handed on unescaped, by design); the fuzzers keep to ranges of at most two
+// digits.
+inline bool hasLargeRange(std::string_view text) {
+  size_t digits = 0;
+  bool afterColon = false;
+  for (char c : text) {
+    afterColon = afterColon || c == ':';
+    digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
+    if (afterColon && digits > 2)
+      return true;
+  }
+  return false;
+}
 
 inline void openContext() {
   static const bool opened = [] {

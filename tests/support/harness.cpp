@@ -1,8 +1,8 @@
 #include "harness.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 namespace harness {
 
@@ -63,9 +63,9 @@ std::vector<int64_t> sharedReferenceCounts() {
   // SymPy's function classes live in reference cycles until a collection.
   kulpy::execute("import gc; gc.collect()");
   std::vector<int64_t> counts;
-  for (PyObject *member : {sympyContext.module, sympyContext.Symbol, sympyContext.Matrix,
-                           sympyContext.Function, sympyContext.symbols, sympyContext.Integer,
-                           sympyContext.Rational, sympyContext.Float})
+  for (PyObject *member :
+       {sympyContext.module, sympyContext.Symbol, sympyContext.Matrix, sympyContext.Function,
+        sympyContext.symbols, sympyContext.Integer, sympyContext.Rational, sympyContext.Float})
     counts.push_back(member ? kulpy::refCount(member) : -1);
   for (const char *singleton : {"sympy.pi", "sympy.E", "sympy.oo", "sympy.S.NegativeInfinity",
                                 "sympy.S.Zero", "sympy.S.One", "sympy.S.Half"}) {

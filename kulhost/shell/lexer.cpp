@@ -1,0 +1,139 @@
+// The shell's tokens.
+#include "syntax.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+namespace kulsh {
+
+void syntaxError(int line, int column, const std::string &message) {
+  throw ShellError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                   message);
+}
+
+namespace {
+
+bool identifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool identifierPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+} // namespace
+
+std::vector<Token> tokenize(const std::string &text) {
+  std::vector<Token> tokens;
+  int line = 1;
+  size_t lineStart = 0;
+  bool space = false;
+  for (size_t i = 0; i < text.size();) {
+    try {
+      const char c = text[i];
+      const int column = static_cast<int>(i - lineStart) + 1;
+      Token token;
+      token.line = line;
+      token.column = column;
+      token.spaceBefore = space;
+      space = false;
+      if (c == ' ' || c == '\t' || c == '\r') {
+        space = true;
+        ++i;
+        continue;
+      }
+      if (c == '%') {
+        while (i < text.size() && text[i] != '\n')
+          ++i;
+        continue;
+      }
+      if (c == '\n') {
+        token.kind = Token::Newline;
+        tokens.push_back(token);
+        ++line;
+        lineStart = ++i;
+        continue;
+      }
+      if (std::isdigit(static_cast<unsigned char>(c)) ||
+          (c == '.' && i + 1 < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+        size_t end = i;
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+          ++end;
+        if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+          size_t exponent = end + 1;
+          if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+          if (exponent < text.size() && std::isdigit(static_cast<unsigned char>(text[exponent]))) {
+            end = exponent;
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+              ++end;
+          }
+        }
+        token.kind = Token::Number;
+        const std::string digits = text.substr(i, end - i);
+        char *parsed = nullptr;
+        token.number = std::strtod(digits.c_str(), &parsed); // overflow gives Inf
+        if (parsed != digits.c_str() + digits.size())
+          syntaxError(line, column, "malformed number '" + digits + "'");
+        token.text = text.substr(i, end - i);
+        tokens.push_back(token);
+        i = end;
+        continue;
+      }
+      if (identifierStart(c)) {
+        size_t end = i;
+        while (end < text.size() && identifierPart(text[end]))
+          ++end;
+        token.kind = Token::Identifier;
+        token.text = text.substr(i, end - i);
+        tokens.push_back(token);
+        i = end;
+        continue;
+      }
+      if (c == '\'' || c == '"') {
+        // A doubled quote stands for the quote itself.
+        std::string value;
+        size_t j = i + 1;
+        for (;; ++j) {
+          if (j >= text.size() || text[j] == '\n')
+            syntaxError(line, column, "unterminated text");
+          if (text[j] == c) {
+            if (j + 1 < text.size() && text[j + 1] == c) {
+              value += c;
+              ++j;
+              continue;
+            }
+            break;
+          }
+          value += text[j];
+        }
+        token.kind = c == '\'' ? Token::Chars : Token::String;
+        token.text = value;
+        tokens.push_back(token);
+        i = j + 1;
+        continue;
+      }
+      if (std::string_view("+-*/^()[],;=.").find(c) != std::string_view::npos) {
+        token.kind = Token::Operator;
+        token.text = std::string(1, c);
+        tokens.push_back(token);
+        ++i;
+        continue;
+      }
+      syntaxError(line, column, std::string("unexpected character '") + c + "'");
+    } catch (const ShellError &e) {
+      Token error;
+      error.kind = Token::Error;
+      error.text = e.what();
+      tokens.push_back(error);
+      while (i < text.size() && text[i] != '\n')
+        ++i;
+    }
+  }
+  Token end;
+  end.kind = Token::End;
+  end.line = line;
+  end.column = static_cast<int>(text.size() - lineStart) + 1;
+  tokens.push_back(end);
+  return tokens;
+}
+
+} // namespace kulsh
