@@ -65,18 +65,7 @@ void creatematrixCommand(int32_t, HostArray **outputs, int32_t numInputs,
   if (symbols == nullptr)
     failWithMessage("sym名字解析失败。换一个命名试试？");
 
-  PyObject *rowsObj = pylong_from_long(rows);
-  PyObject *colsObj = rowsObj ? pylong_from_long(cols) : nullptr;
-  if (colsObj == nullptr) {
-    py_dec_ref(rowsObj);
-    py_dec_ref(symbols);
-    Raise_PyErr();
-  }
-  PyObject *args[3] = {rowsObj, colsObj, symbols};
-  PyObject *matrix = pyobject_vectorcall_pack(sympyContext.Matrix, args, 3, nullptr);
-  py_dec_ref(rowsObj);
-  py_dec_ref(colsObj);
-  py_dec_ref(symbols);
+  PyObject *matrix = newMatrix(rows, cols, symbols);
   if (matrix == nullptr)
     failWithMessage("创建矩阵失败。");
   outputs[0] = klCreateCStruct(pyobject_sid, matrix);

@@ -57,18 +57,7 @@ void double2symCommand(int32_t, HostArray **outputs, int32_t numInputs, const Ho
   PyObject *elements = elementTuple(data, M * N);
   if (elements == nullptr)
     Raise_PyErr();
-  PyObject *rowsObj = pylong_from_long(M);
-  PyObject *colsObj = rowsObj ? pylong_from_long(N) : nullptr;
-  if (colsObj == nullptr) {
-    py_dec_ref(rowsObj);
-    py_dec_ref(elements);
-    Raise_PyErr();
-  }
-  PyObject *args[3] = {rowsObj, colsObj, elements};
-  PyObject *matrix = pyobject_vectorcall_pack(sympyContext.Matrix, args, 3, nullptr);
-  py_dec_ref(rowsObj);
-  py_dec_ref(colsObj);
-  py_dec_ref(elements);
+  PyObject *matrix = newMatrix(M, N, elements);
   if (matrix == nullptr)
     failWithMessage("创建符号矩阵失败。");
   outputs[0] = klCreateCStruct(pyobject_sid, matrix);

@@ -105,6 +105,12 @@ PyObject *declareSymbolicFunction(std::string_view text);
  * PY_VECTORCALL_ARGUMENTS_OFFSET allows. New reference or null. */
 PyObject *callTakingArgument(PyObject *callable, PyObject *arg, bool freeSlot = false);
 
+/* SymPy's Matrix(rows, cols, elements), filled row by row from the flat
+ * sequence elements, which it takes over: the sizes and elements are released
+ * after the call, in that order. New reference, or null with the error
+ * pending. Needs an open context. */
+PyObject *newMatrix(int32_t rows, int32_t cols, PyObject *elements);
+
 /* Clears the pending Python error, then ends the command with message. */
 [[noreturn]] void failWithMessage(const char *message);
 

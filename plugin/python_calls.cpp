@@ -13,6 +13,20 @@ PyObject *callTakingArgument(PyObject *callable, PyObject *arg, bool freeSlot) {
   return result;
 }
 
+PyObject *newMatrix(int32_t rows, int32_t cols, PyObject *elements) {
+  PyObject *rowsObj = pylong_from_long(rows);
+  PyObject *colsObj = rowsObj ? pylong_from_long(cols) : nullptr;
+  PyObject *matrix = nullptr;
+  if (colsObj != nullptr) {
+    PyObject *args[3] = {rowsObj, colsObj, elements};
+    matrix = pyobject_vectorcall_pack(sympyContext.Matrix, args, 3, nullptr);
+  }
+  py_dec_ref(rowsObj);
+  py_dec_ref(colsObj);
+  py_dec_ref(elements);
+  return matrix;
+}
+
 void failWithMessage(const char *message) {
   pyerr_clear();
   klErrMsgTxt(message);

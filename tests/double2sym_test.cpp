@@ -86,37 +86,22 @@ TEST_F(Double2Sym, OnlyTheReturnedMatrixHoldsTheElementsAndSharedCountsStay) {
   });
 }
 
-TEST_F(Double2Sym, AFailedMatrixCallReportsItsMessageHoldingNothing) {
-  kul::Value v = kul::makeDouble(1, 2, {0.5, 0.25});
-  kulpy::resetCounters();
-  convert(v);
-  // The Matrix call is the last failable call of the command.
-  const uint64_t matrixCall = kulpy::failableCalls();
-  const std::vector<int64_t> before = harness::sharedReferenceCounts();
-  kulpy::failAt(matrixCall);
-  kul::CallResult r = convert(v);
-  kulpy::disarmFault();
-  ASSERT_TRUE(r.error);
-  EXPECT_EQ(*r.error, "创建符号矩阵失败。");
-  EXPECT_FALSE(r.outputSetBeforeError);
-  EXPECT_FALSE(kulpy::errorPending());
-  EXPECT_EQ(harness::sharedReferenceCounts(), before);
-}
-
-TEST_F(Double2Sym, AFailedElementIsNeverStoredAndIsReportedAsThePythonError) {
+TEST_F(Double2Sym, ReportsAFailedElementAsThePythonErrorAndAFailedMatrixAsItsMessage) {
   kul::Value v = kul::makeDouble(1, 3, {0.5, 0.75, 2.0});
   kulpy::resetCounters();
   convert(v);
+  // The tuple and the elements come first; the two sizes and the Matrix
+  // call, which make the matrix, are the last three calls.
   const uint64_t calls = kulpy::failableCalls();
   const std::vector<int64_t> before = harness::sharedReferenceCounts();
-  // Every call but the Matrix call belongs to the tuple, an element or a size.
-  for (uint64_t n = 1; n < calls; ++n) {
+  for (uint64_t n = 1; n <= calls; ++n) {
     kulpy::failAt(n);
     kul::CallResult r = convert(v);
     kulpy::disarmFault();
     ASSERT_TRUE(r.error) << n;
-    EXPECT_EQ(*r.error, "MemoryError") << n;
+    EXPECT_EQ(*r.error, n + 3 > calls ? "创建符号矩阵失败。" : "MemoryError") << n;
     EXPECT_FALSE(r.outputSetBeforeError);
+    EXPECT_FALSE(kulpy::errorPending());
   }
   EXPECT_EQ(harness::sharedReferenceCounts(), before);
 }

@@ -25,22 +25,7 @@ Complex element(const HostArray *v, size_t k) {
   return {kul::real(v)[at], kul::isComplex(v) ? kul::imag(v)[at] : 0.0};
 }
 
-double realOperation(char op, double x, double y) {
-  switch (op) {
-  case '+':
-    return x + y;
-  case '-':
-    return x - y;
-  case '*':
-    return x * y;
-  case '/':
-    return x / y;
-  default:
-    return std::pow(x, y);
-  }
-}
-
-Complex complexOperation(char op, Complex x, Complex y) {
+template <typename Number> Number operation(char op, Number x, Number y) {
   switch (op) {
   case '+':
     return x + y;
@@ -116,11 +101,11 @@ kul::Value arithmetic(char op, const HostArray *a, const HostArray *b) {
   std::vector<double> real(count), imag(complex ? count : 0);
   for (size_t k = 0; k < count; ++k) {
     if (complex) {
-      const Complex z = complexOperation(op, element(a, k), element(b, k));
+      const Complex z = operation(op, element(a, k), element(b, k));
       real[k] = z.real();
       imag[k] = z.imag();
     } else {
-      real[k] = realOperation(op, element(a, k).real(), element(b, k).real());
+      real[k] = operation(op, element(a, k).real(), element(b, k).real());
     }
   }
   if (complex)
