@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
-#include <sstream>
 
 namespace kulsh {
 
