@@ -5,10 +5,8 @@ PyObject *callTakingArgument(PyObject *callable, PyObject *arg, bool freeSlot) {
   if (arg == nullptr)
     return nullptr;
   PyObject *slots[2] = {nullptr, arg};
-  PyObject *result = freeSlot
-                         ? pyobject_vectorcall_pack(callable, &slots[1],
-                                                    1 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr)
-                         : pyobject_vectorcall_pack(callable, &slots[1], 1, nullptr);
+  const size_t nargsf = freeSlot ? 1 | PY_VECTORCALL_ARGUMENTS_OFFSET : 1;
+  PyObject *result = pyobject_vectorcall_pack(callable, &slots[1], nargsf, nullptr);
   py_dec_ref(arg);
   return result;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (elements > 400 && elements < 3e9)
     return -1;
   const std::string name(reinterpret_cast<const char *>(data) + sizeof dims, size - sizeof dims);
-  if (fuzz::hasLargeRange(name))
+  if (fuzz::asksForManySymbols(name))
     return -1;
   fuzz::openContext();
   const kul::Value nameValue = kul::makeCharRow(name);

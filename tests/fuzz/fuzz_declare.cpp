@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  if (size > 256 || fuzz::hasLargeRange(text))
+  if (size > 256 || fuzz::asksForManySymbols(text))
     return -1;
   fuzz::openContext();
   kul::clearWorkspace();

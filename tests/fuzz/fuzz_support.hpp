@@ -14,16 +14,19 @@
 
 namespace fuzz {
 
-// A range such as x:999999 asks symbols() for that many symbols (names are
-// handed on unescaped, by design); the fuzzers keep to ranges of at most two
-// digits.
-inline bool hasLargeRange(std::string_view text) {
+// A range such as x:999999 asks symbols() for that many symbols, and ranges
+// multiply (names are handed on unescaped, by design). The fuzzers keep to
+// one range of at most two digits.
+inline bool asksForManySymbols(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos)
+    return false;
+  if (text.find(':', colon + 1) != std::string_view::npos)
+    return true;
   size_t digits = 0;
-  bool afterColon = false;
-  for (char c : text) {
-    afterColon = afterColon || c == ':';
+  for (char c : text.substr(colon)) {
     digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
-    if (afterColon && digits > 2)
+    if (digits > 2)
       return true;
   }
   return false;
