@@ -142,8 +142,10 @@ int InitializePyRoot(void) {
   ++callCount;
   if (pyobject_sid != 0)
     return 0;
+  // A plug-in does not consult the result, so a failed start ends the command
+  // through the host's error instead of leaving it to call through null.
   if (!Py_IsInitialized() && !startInterpreter())
-    return -1;
+    klErrMsgTxt("Python bridge: the embedded interpreter could not start");
   pyobject_sid = kul::registerCStructType("PyObject", releaseObject);
   pyimport_import_module = importModule;
   pyobject_get_attr_string = getAttrString;
