@@ -175,3 +175,24 @@ TEST_F(ArgumentRoutines, ConvertsHostValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArgumentRoutines, OffersAWritableSlotOnlyToSymbolsAndFunction) {
+  constexpr size_t offset = PY_VECTORCALL_ARGUMENTS_OFFSET;
+  struct Row {
+    const char *text;
+    std::vector<size_t> flags; // nargsf of each vector call, in order
+  };
+  const Row rows[] = {
+      {"f(x, y)", {1 | offset, 1 | offset}}, // symbols, Function
+      {"x", {1}},                            // Symbol
+  };
+  for (const Row &row : rows) {
+    kulpy::takeVectorcallFlags();
+    declare(row.text);
+    EXPECT_EQ(kulpy::takeVectorcallFlags(), row.flags) << row.text;
+  }
+}
+
+} // namespace

@@ -178,3 +178,15 @@ TEST_F(CreateMatrix, StoresTheMatrixAlsoForNoOutputsAndLeaksNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CreateMatrix, CallsSymbolsOnceAndMatrixOnceWhateverTheSize) {
+  for (double n : {1.0, 3.0, 30.0}) {
+    kulpy::takeVectorcallFlags();
+    EXPECT_FALSE(create(kul::makeCharRow("A"), kul::makeDouble(1, 2, {n, n})).error);
+    EXPECT_EQ(kulpy::takeVectorcallFlags(), (std::vector<size_t>{1, 3})) << n;
+  }
+}
+
+} // namespace

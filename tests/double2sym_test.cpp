@@ -129,3 +129,14 @@ TEST_F(Double2Sym, RejectsShapesThatDoNotFitThirtyTwoBitSizes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Double2Sym, MakesOneMatrixCallAfterTheElements) {
+  kulpy::takeVectorcallFlags();
+  EXPECT_FALSE(convert(kul::makeDouble(1, 3, {3, 4, 0.5})).error);
+  // Integer(3), Integer(4) (Rational(1, 2) goes through a tuple), then Matrix.
+  EXPECT_EQ(kulpy::takeVectorcallFlags(), (std::vector<size_t>{1, 1, 3}));
+}
+
+} // namespace

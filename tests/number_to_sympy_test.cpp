@@ -116,3 +116,19 @@ TEST_F(NumberToSympy, SmallFractionsBecomeExactlyTheirRational) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumberToSympy, CallsSympyWithTheArgumentCountsOfEachPath) {
+  // No vector call offers a writable slot here; the rational path uses a
+  // tuple and pyobject_call instead.
+  const std::pair<double, std::vector<size_t>> rows[] = {
+      {3.0, {1}}, {0.1, {}}, {1.4142135623730951, {1}}, {-inf, {0}}, {3.141592653589793, {}}};
+  for (const auto &[x, flags] : rows) {
+    kulpy::takeVectorcallFlags();
+    converted(x);
+    EXPECT_EQ(kulpy::takeVectorcallFlags(), flags) << x;
+  }
+}
+
+} // namespace

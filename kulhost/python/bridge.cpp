@@ -7,6 +7,9 @@
 #include "kulhost.hpp"
 #include "kulpython_test.hpp"
 
+#include <utility>
+#include <vector>
+
 #ifndef KULPY_PROGRAM_NAME
 #error "KULPY_PROGRAM_NAME must name the interpreter the bridge embeds"
 #endif
@@ -20,6 +23,8 @@ bool failEveryOneAfter = false;
 // References the callers of the bridge hold: new results and added
 // references less released and handed-over ones.
 int64_t heldReferences = 0;
+// The nargsf of every vector call, for tests.
+std::vector<size_t> vectorcallFlags;
 
 PyObject *counted(PyObject *newReference) {
   if (newReference != nullptr)
@@ -167,7 +172,23 @@ int InitializePyRoot(void) {
 
 PyObject *pyobject_vectorcall_pack(PyObject *callable, PyObject *const *args, size_t nargsf,
                                    PyObject *kwnames) {
-  return injectedFault() ? nullptr : counted(PyObject_Vectorcall(callable, args, nargsf, kwnames));
+  vectorcallFlags.push_back(nargsf);
+  if (injectedFault())
+    return nullptr;
+  // A callee may use the slot before args[0] when the flag offers it, as
+  // CPython's bound methods do: use it, so that a caller that offers a slot
+  // it does not have shows up under the sanitizers.
+  PyObject **slot = nullptr;
+  PyObject *saved = nullptr;
+  if ((nargsf & PY_VECTORCALL_ARGUMENTS_OFFSET) != 0) {
+    slot = const_cast<PyObject **>(args) - 1;
+    saved = *slot;
+    *slot = callable;
+  }
+  PyObject *result = counted(PyObject_Vectorcall(callable, args, nargsf, kwnames));
+  if (slot != nullptr)
+    *slot = saved;
+  return result;
 }
 
 void Raise_PyErr(void) {
@@ -187,6 +208,8 @@ uint64_t failableCalls() { return failableCount; }
 void resetCounters() { callCount = failableCount = 0; }
 
 int64_t referencesHeld() { return heldReferences; }
+
+std::vector<size_t> takeVectorcallFlags() { return std::exchange(vectorcallFlags, {}); }
 
 void failAt(uint64_t n, bool everyOneAfter) {
   failingCall = n == 0 ? 0 : failableCount + n;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kulpy {
 
@@ -22,6 +23,9 @@ void resetCounters();
 // takes one away. A host value that takes over a reference (klCreateCStruct)
 // is not seen here: kul::cstructsCreated() counts those.
 int64_t referencesHeld();
+
+// The nargsf of each vector call made since the last take, in order.
+std::vector<size_t> takeVectorcallFlags();
 
 // Makes the n-th failable operation from now fail with MemoryError pending;
 // with everyOneAfter, every one from the n-th on fails. 0 disarms.
