@@ -111,7 +111,7 @@ kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args) {
 
 kul::Value pythonToDouble(const HostArray *v) {
   PyObject *o = pythonObject(v);
-  if (PyComplex_Check(o) && !PyFloat_Check(o)) {
+  if (PyComplex_Check(o)) {
     const Py_complex c = PyComplex_AsCComplex(o);
     return kul::makeComplex(1, 1, {c.real}, {c.imag});
   }
@@ -132,7 +132,6 @@ std::string pythonTypeName(const HostArray *v) {
   return text + (name ? pythonText(name.get()) : "object");
 }
 
-// Python's operator on two values, at least one of them a Python object.
 kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b) {
   PyRef left = toPython(a);
   PyRef right = toPython(b);

@@ -49,12 +49,13 @@ kul::Value negate(const HostArray *v);
 
 // ---- the host's Python features -------------------------------------------------
 
-// A host value as a Python argument. New reference; throws ShellError for a
-// value Python cannot take.
+// An owned Python reference.
 struct PyObjectDeleter {
   void operator()(PyObject *o) const;
 };
 using PyRef = std::unique_ptr<PyObject, PyObjectDeleter>;
+// A host value as a Python argument; throws ShellError for a value Python
+// cannot take.
 PyRef toPython(const HostArray *v);
 // Wraps a new reference as a host value; a null one throws the pending
 // Python error as a ShellError.
@@ -65,5 +66,8 @@ kul::Value pythonAttribute(const HostArray *object, const std::string &name);
 kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args);
 kul::Value pythonToDouble(const HostArray *v);
 std::string pythonTypeName(const HostArray *v);
+// Python's operator op (^ is **) with a and b, one of them a Python object.
+kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b);
+kul::Value pythonNegate(const HostArray *v);
 
 } // namespace kulsh

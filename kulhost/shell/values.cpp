@@ -7,9 +7,6 @@
 
 namespace kulsh {
 
-kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b);
-kul::Value pythonNegate(const HostArray *v);
-
 namespace {
 
 using Complex = std::complex<double>;
