@@ -1,0 +1,36 @@
+// The workspace, the console and the error channel of the host interface.
+#include "octave_host.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+
+extern "C" {
+
+// The variable reaches the workspace of the Octave code that called the
+// command when the command succeeds; a failing command declares nothing.
+int klAddVariable(const char *name, HostArray *v, int /*flag: the caller's workspace*/) {
+  kuloct::currentFrame().declare(name, v);
+  return 0;
+}
+
+int klPrintf(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (size >= 0) {
+    std::string text(static_cast<size_t>(size), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    mexPrintf("%s", text.c_str());
+  }
+  va_end(again);
+  return size;
+}
+
+// Unwinds the plug-in's frames, running their cleanups, to the gateway, which
+// drops the command's values and raises the Octave error.
+void klErrMsgTxt(const char *message) { throw kuloct::HostError(message); }
+
+} // extern "C"

@@ -1,0 +1,175 @@
+// The gateway behind kulsympy_gateway.mex. Its first argument names the
+// operation:
+//   [outputs, declared] = kulsympy_gateway('call', NAME, NARGOUT, args...)
+//       runs a command with the host's calling convention; outputs is a cell
+//       of NARGOUT values (of one or none for NARGOUT 0), declared a cell
+//       {name, value, ...} of the variables it declared for the caller
+//   kulsympy_gateway('release', KEY)          the last pyobject holding KEY went
+//   r = kulsympy_gateway('index', OBJ, S)      obj.name and obj(args) by subsref's S
+//   r = kulsympy_gateway('binary', OP, A, B)   r = unary('-', OBJ) likewise
+//   t = kulsympy_gateway('str', OBJ)           d = kulsympy_gateway('double', OBJ)
+//   n = kulsympy_gateway('payloads')           C-struct payloads still held
+//   kulsympy_gateway('exit')                   the shutdown at Octave's exit
+// Every failure becomes one Octave error carrying exactly the message.
+#include "plugins.hpp"
+#include "python_features.hpp"
+
+#include <new>
+
+namespace kuloct {
+
+namespace {
+
+std::string text(const mxArray *v) {
+  char *chars = v != nullptr && mxIsChar(v) ? mxArrayToString(v) : nullptr;
+  if (chars == nullptr)
+    throw HostError("host: the gateway expects a text argument");
+  std::string copy = chars;
+  mxFree(chars);
+  return copy;
+}
+
+uint64_t keyArgument(const mxArray *v) {
+  const uint64_t key = payloadKeyOf(v);
+  if (key == 0)
+    throw HostError("host: the gateway expects a Python object");
+  return key;
+}
+
+void requireArguments(int nrhs, int needed) {
+  if (nrhs < needed)
+    throw HostError("host: too few arguments for the gateway");
+}
+
+// Wraps value as a pyobject into cell at index, then takes it from the
+// frame: should Octave fail to make the object, the frame still drops it.
+void claimInto(CommandFrame &frame, mxArray *cell, size_t index, HostArray *value) {
+  mxSetCell(cell, index, wrapPayload(value->key));
+  frame.claim(value);
+}
+
+void callCommand(mxArray **plhs, int nrhs, const mxArray **prhs) {
+  requireArguments(nrhs, 3);
+  const std::string name = text(prhs[1]);
+  const Command &command = findCommand(name);
+  const double requested = mxGetScalar(prhs[2]);
+  const int32_t numOutputs = requested > 0 ? static_cast<int32_t>(requested) : 0;
+
+  std::vector<HostArray> inputs(static_cast<size_t>(nrhs - 3));
+  std::vector<const HostArray *> arguments;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const mxArray *v = prhs[i + 3];
+    if (const uint64_t key = payloadKeyOf(v))
+      inputs[i].key = key;
+    else
+      inputs[i].array = v;
+    arguments.push_back(&inputs[i]);
+  }
+
+  CommandFrame frame;
+  std::vector<HostArray *> slots(static_cast<size_t>(numOutputs > 0 ? numOutputs : 1), nullptr);
+  command.handler(numOutputs, slots.data(), static_cast<int32_t>(arguments.size()),
+                  arguments.data());
+
+  // For no outputs requested, a value in the first slot becomes ans.
+  if (numOutputs == 0 && slots[0] == nullptr)
+    slots.clear();
+  for (HostArray *slot : slots)
+    if (slot == nullptr)
+      throw HostError(name + " returned no value");
+  mxArray *outputs = mxCreateCellMatrix(1, slots.size());
+  for (size_t k = 0; k < slots.size(); ++k)
+    claimInto(frame, outputs, k, slots[k]);
+  const std::vector<Declared> declared = frame.declared();
+  mxArray *pairs = mxCreateCellMatrix(1, 2 * declared.size());
+  for (size_t k = 0; k < declared.size(); ++k) {
+    mxSetCell(pairs, 2 * k, mxCreateString(declared[k].name.c_str()));
+    claimInto(frame, pairs, 2 * k + 1, declared[k].value);
+  }
+  plhs[0] = outputs;
+  plhs[1] = pairs;
+}
+
+void dispatch(int nlhs, mxArray **plhs, int nrhs, const mxArray **prhs) {
+  requireArguments(nrhs, 1);
+  const std::string operation = text(prhs[0]);
+  if (operation == "call") {
+    if (nlhs < 2)
+      throw HostError("host: a command call needs two outputs");
+    callCommand(plhs, nrhs, prhs);
+  } else if (operation == "release") {
+    requireArguments(nrhs, 2);
+    releasePayload(static_cast<uint64_t>(mxGetScalar(prhs[1])));
+  } else if (operation == "index") {
+    requireArguments(nrhs, 3);
+    plhs[0] = pythonIndex(keyArgument(prhs[1]), prhs[2]);
+  } else if (operation == "binary") {
+    requireArguments(nrhs, 4);
+    plhs[0] = pythonBinary(text(prhs[1])[0], prhs[2], prhs[3]);
+  } else if (operation == "unary") {
+    requireArguments(nrhs, 3);
+    plhs[0] = pythonNegate(keyArgument(prhs[2]));
+  } else if (operation == "str") {
+    requireArguments(nrhs, 2);
+    plhs[0] = pythonText(keyArgument(prhs[1]));
+  } else if (operation == "double") {
+    requireArguments(nrhs, 2);
+    plhs[0] = pythonDoubles(keyArgument(prhs[1]));
+  } else if (operation == "payloads") {
+    plhs[0] = mxCreateDoubleScalar(static_cast<double>(livePayloads()));
+  } else if (operation == "exit") {
+    shutdown(true);
+  } else {
+    throw HostError("host: unknown gateway operation " + operation);
+  }
+}
+
+// Raises message as an Octave error through Octave's own error function, so
+// that err.message is exactly the text (mexErrMsgTxt would prefix the name).
+[[noreturn]] void raiseOctaveError(const std::string &message) {
+  mxArray *args[3] = {mxCreateString("kulsympy:error"), mxCreateString("%s"),
+                      mxCreateString(message.c_str())};
+  mexCallMATLAB(0, nullptr, 3, args, "error");
+  mexErrMsgTxt(message.c_str()); // not reached: error() does not return
+}
+
+} // namespace
+
+mxArray *wrapPayload(uint64_t key) {
+  mxArray *keyValue = mxCreateDoubleScalar(static_cast<double>(key));
+  mxArray *object = nullptr;
+  mexCallMATLAB(1, &object, 1, &keyValue, "pyobject");
+  mxDestroyArray(keyValue);
+  return object;
+}
+
+uint64_t payloadKeyOf(const mxArray *v) {
+  if (!mxIsClass(v, "pyobject"))
+    return 0;
+  mxArray *key = mxGetProperty(v, 0, "key");
+  const uint64_t value = key != nullptr ? static_cast<uint64_t>(mxGetScalar(key)) : 0;
+  if (key != nullptr)
+    mxDestroyArray(key);
+  return value;
+}
+
+} // namespace kuloct
+
+// The two functions the MEX file forwards to, found by dlsym.
+extern "C" __attribute__((visibility("default"))) void
+kulOctaveGateway(int nlhs, mxArray **plhs, int nrhs, const mxArray **prhs) {
+  std::string message;
+  try {
+    kuloct::dispatch(nlhs, plhs, nrhs, prhs);
+    return;
+  } catch (const kuloct::HostError &e) {
+    message = e.what();
+  } catch (const std::bad_alloc &) {
+    message = "host: out of memory";
+  }                                  // Octave's own errors and interrupts pass on unchanged
+  kuloct::raiseOctaveError(message); // outside the handler: no C++ exception is live
+}
+
+extern "C" __attribute__((visibility("default"))) void kulOctaveUnload(void) {
+  kuloct::shutdown(false);
+}
