@@ -4,7 +4,7 @@
 //       runs a command with the host's calling convention; outputs is a cell
 //       of NARGOUT values (of one or none for NARGOUT 0), declared a cell
 //       {name, value, ...} of the variables it declared for the caller
-//   kulsympy_gateway('release', KEY)          the last pyobject holding KEY went
+//   kulsympy_gateway('release', OBJ)          the last copy of a pyobject goes
 //   r = kulsympy_gateway('index', OBJ, S)      obj.name and obj(args) by subsref's S
 //   r = kulsympy_gateway('binary', OP, A, B)   r = unary('-', OBJ) likewise
 //   t = kulsympy_gateway('str', OBJ)           d = kulsympy_gateway('double', OBJ)
@@ -43,9 +43,20 @@ void requireArguments(int nrhs, int needed) {
 
 // Wraps value as a pyobject into cell at index, then takes it from the
 // frame: should Octave fail to make the object, the frame still drops it.
-void claimInto(CommandFrame &frame, mxArray *cell, size_t index, HostArray *value) {
+void claimInto(CommandFrame &frame, mxArray *cell, mwIndex index, HostArray *value) {
   mxSetCell(cell, index, wrapPayload(value->key));
   frame.claim(value);
+}
+
+// Octave's own rule: a letter, then letters, digits and '_', and no keyword.
+bool isVariableName(const std::string &name) {
+  mxArray *text = mxCreateString(name.c_str());
+  mxArray *answer = nullptr;
+  mexCallMATLAB(1, &answer, 1, &text, "isvarname");
+  const bool valid = mxIsLogicalScalarTrue(answer);
+  mxDestroyArray(answer);
+  mxDestroyArray(text);
+  return valid;
 }
 
 void callCommand(mxArray **plhs, int nrhs, const mxArray **prhs) {
@@ -77,14 +88,21 @@ void callCommand(mxArray **plhs, int nrhs, const mxArray **prhs) {
   for (HostArray *slot : slots)
     if (slot == nullptr)
       throw HostError(name + " returned no value");
-  mxArray *outputs = mxCreateCellMatrix(1, slots.size());
-  for (size_t k = 0; k < slots.size(); ++k)
-    claimInto(frame, outputs, k, slots[k]);
+  // A name Octave refuses fails the command before anything is assigned.
   const std::vector<Declared> declared = frame.declared();
-  mxArray *pairs = mxCreateCellMatrix(1, 2 * declared.size());
-  for (size_t k = 0; k < declared.size(); ++k) {
-    mxSetCell(pairs, 2 * k, mxCreateString(declared[k].name.c_str()));
-    claimInto(frame, pairs, 2 * k + 1, declared[k].value);
+  for (const Declared &d : declared)
+    if (!isVariableName(d.name))
+      throw HostError("cannot declare '" + d.name + "': not a valid variable name");
+  const auto outputCount = static_cast<mwSize>(slots.size());
+  mxArray *outputs = mxCreateCellMatrix(1, outputCount);
+  for (mwIndex k = 0; k < outputCount; ++k)
+    claimInto(frame, outputs, k, slots[static_cast<size_t>(k)]);
+  const auto declaredCount = static_cast<mwSize>(declared.size());
+  mxArray *pairs = mxCreateCellMatrix(1, 2 * declaredCount);
+  for (mwIndex k = 0; k < declaredCount; ++k) {
+    const Declared &d = declared[static_cast<size_t>(k)];
+    mxSetCell(pairs, 2 * k, mxCreateString(d.name.c_str()));
+    claimInto(frame, pairs, 2 * k + 1, d.value);
   }
   plhs[0] = outputs;
   plhs[1] = pairs;
@@ -99,7 +117,7 @@ void dispatch(int nlhs, mxArray **plhs, int nrhs, const mxArray **prhs) {
     callCommand(plhs, nrhs, prhs);
   } else if (operation == "release") {
     requireArguments(nrhs, 2);
-    releasePayload(static_cast<uint64_t>(mxGetScalar(prhs[1])));
+    releasePayload(payloadKeyOf(prhs[1]));
   } else if (operation == "index") {
     requireArguments(nrhs, 3);
     plhs[0] = pythonIndex(keyArgument(prhs[1]), prhs[2]);
@@ -131,6 +149,7 @@ void dispatch(int nlhs, mxArray **plhs, int nrhs, const mxArray **prhs) {
                       mxCreateString(message.c_str())};
   mexCallMATLAB(0, nullptr, 3, args, "error");
   mexErrMsgTxt(message.c_str()); // not reached: error() does not return
+  __builtin_unreachable();
 }
 
 } // namespace
@@ -147,7 +166,8 @@ uint64_t payloadKeyOf(const mxArray *v) {
   if (!mxIsClass(v, "pyobject"))
     return 0;
   mxArray *key = mxGetProperty(v, 0, "key");
-  const uint64_t value = key != nullptr ? static_cast<uint64_t>(mxGetScalar(key)) : 0;
+  const uint64_t value =
+      key != nullptr && !mxIsEmpty(key) ? static_cast<uint64_t>(mxGetScalar(key)) : 0;
   if (key != nullptr)
     mxDestroyArray(key);
   return value;

@@ -19,10 +19,10 @@ classdef pyobject < handle
       end
     end
 
+    ## The gateway reads the key itself: after a clear of the functions an
+    ## old object may no longer reach its own properties but through subsref.
     function delete (obj)
-      if (! isempty (obj.key))
-        kulsympy_gateway ('release', obj.key);
-      end
+      kulsympy_gateway ('release', obj);
     end
 
     function varargout = subsref (obj, s)

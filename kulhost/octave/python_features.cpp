@@ -60,7 +60,7 @@ PyObject *cellList(const mxArray *v) {
   const size_t count = mxGetNumberOfElements(v);
   PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(count))));
   for (size_t i = 0; i < count; ++i) {
-    const mxArray *item = mxGetCell(v, i);
+    const mxArray *item = mxGetCell(v, static_cast<mwIndex>(i));
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i),
                     item != nullptr ? toPythonItem(item, true) : checked(PyList_New(0)));
   }
@@ -131,7 +131,7 @@ mxArray *doublesOf(PyObject *o) {
     PyErr_Clear();
     throw HostError(floatError);
   }
-  mxArray *matrix = mxCreateDoubleMatrix(static_cast<size_t>(m), static_cast<size_t>(n), mxREAL);
+  mxArray *matrix = mxCreateDoubleMatrix(m, n, mxREAL);
   double *columnMajor = mxGetPr(matrix);
   for (Py_ssize_t i = 0; i < m; ++i) {
     PyObject *row = PyList_GetItem(list.get(), i);
@@ -187,18 +187,19 @@ PyObject *toPython(const mxArray *v) { return toPythonItem(v, false); }
 
 mxArray *pythonIndex(uint64_t key, const mxArray *chain) {
   PyRef current(pythonObject(key, true));
-  const size_t steps = mxGetNumberOfElements(chain);
-  for (size_t i = 0; i < steps; ++i) {
+  const auto steps = static_cast<mwIndex>(mxGetNumberOfElements(chain));
+  for (mwIndex i = 0; i < steps; ++i) {
     const std::string type = subsText(mxGetField(chain, i, "type"));
     const mxArray *subs = mxGetField(chain, i, "subs");
     if (type == ".") {
       const std::string name = subsText(subs);
       current.reset(checked(PyObject_GetAttrString(current.get(), name.c_str())));
     } else if (type == "()") {
-      const size_t count = subs != nullptr && mxIsCell(subs) ? mxGetNumberOfElements(subs) : 0;
-      PyRef args(checked(PyTuple_New(static_cast<Py_ssize_t>(count))));
-      for (size_t k = 0; k < count; ++k)
-        PyTuple_SET_ITEM(args.get(), static_cast<Py_ssize_t>(k), toPython(mxGetCell(subs, k)));
+      const auto count =
+          static_cast<mwIndex>(subs != nullptr && mxIsCell(subs) ? mxGetNumberOfElements(subs) : 0);
+      PyRef args(checked(PyTuple_New(count)));
+      for (mwIndex k = 0; k < count; ++k)
+        PyTuple_SET_ITEM(args.get(), k, toPython(mxGetCell(subs, k)));
       current.reset(checked(PyObject_Call(current.get(), args.get(), nullptr)));
     } else {
       throw HostError("'" + type + "' indexing is not defined for a Python object");

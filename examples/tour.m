@@ -1,0 +1,40 @@
+% A tour of the kulsympy plug-in in GNU Octave, the same as examples/tour.kul:
+%   octave-cli --path build/octave examples/tour.m
+% Every line is an Octave statement; '%' starts a comment, ';' hides a result.
+
+% --- Exact numbers -----------------------------------------------------------
+% sympy__double2sym turns doubles into exact SymPy numbers wherever a short
+% continued fraction reproduces them to within 1e-15.
+x = 0.1 + 0.2                     % the double 0.30000000000000004 ...
+r = sympy__double2sym(x)          % ... is exactly 3/10 to SymPy
+price = sympy__double2sym(1234567.89)
+sympy__double2sym(pi)             % pi, e and the infinities become SymPy's constants
+sympy__double2sym(-Inf)
+sympy__double2sym(sqrt(2))        % no short fraction: a SymPy Float of the value
+
+% A matrix converts element by element, row by row as in every host.
+M = sympy__double2sym([0.5 0.25; 3 pi])
+
+% --- Symbolic matrices -------------------------------------------------------
+% sympy__creatematrix makes a matrix of symbols named after it: A(i,j).
+A = sympy__creatematrix('A', [2 2])
+
+% --- Pretty printing ---------------------------------------------------------
+sympy__pprint(M)
+sympy__pprint(A)
+
+% --- SymPy itself --------------------------------------------------------------
+% sympy__sp hands out the sympy module: call any SymPy function on the results.
+sp = sympy__sp();
+d = sp.simplify(A.det())
+sympy__pprint(d)
+inv = M.inv();
+sympy__pprint(inv)
+t = sp.Symbol('t');
+f = sp.integrate(t^2 * sp.exp(-t), t)
+sympy__pprint(sp.series(sp.sin(t) / t, t, 0, 6))
+r * 10                            % exact arithmetic: 3/10 * 10 is 3
+double(r)                         % and back to an Octave double
+
+% --- Help ----------------------------------------------------------------------
+help sympy__pprint

@@ -1,0 +1,20 @@
+% Clearing the gateway ends the plug-ins and drops the values they made; the
+% next command loads them again. Octave then exits with values still alive,
+% with status 0 and nothing on standard error.
+x = sympy__double2sym(0.5);
+kulsympy_gateway('payloads')
+clear functions                        % klPluginFini, then every payload goes
+kulsympy_gateway('payloads')
+try
+  sympy__pprint(x)
+catch err
+  disp(err.message)
+end
+clear x
+y = sympy__double2sym([0.25 4])        % loaded and opened again
+sp = sympy__sp();
+z = sp.Symbol('z') + 1;
+kulsympy_gateway('payloads')
+clear all
+kulsympy_gateway('payloads')
+keep = {sympy__sp(), sympy__creatematrix('K', [1 1])};
