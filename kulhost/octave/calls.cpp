@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" {
 
@@ -16,16 +17,13 @@ int klAddVariable(const char *name, HostArray *v, int /*flag: the caller's works
 int klPrintf(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
+  char *text = nullptr;
+  const int size = vasprintf(&text, format, args);
   va_end(args);
   if (size >= 0) {
-    std::string text(static_cast<size_t>(size), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-    mexPrintf("%s", text.c_str());
+    mexPrintf("%s", text);
+    std::free(text);
   }
-  va_end(again);
   return size;
 }
 

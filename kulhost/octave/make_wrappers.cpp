@@ -1,6 +1,7 @@
 // Writes one Octave function file per command of the given plug-ins into a
 // folder, at build time: NAME.m calls the gateway with the command's name,
-// carries the row's help text as its help, and assigns the variables the
+// carries the row's help text as its help (as kulsh, a line saying there is
+// none for a row without), and assigns the variables the
 // command declared in its caller's workspace.
 //   kulsympy_octave_wrappers FOLDER PLUGIN...
 #include "kulhost.hpp"
@@ -23,8 +24,9 @@ void writeWrapper(const std::string &folder, const kul::Command &command) {
   const std::string path = folder + "/" + command.name + ".m";
   std::ofstream file(path);
   file << "function varargout = " << command.name << " (varargin)\n"
-       << helpComment(command.help) << "  [varargout, declared] = kulsympy_gateway ('call', '"
-       << command.name << "', nargout, varargin{:});\n"
+       << helpComment(command.help.empty() ? command.name + " has no help text" : command.help)
+       << "  [varargout, declared] = kulsympy_gateway ('call', '" << command.name
+       << "', nargout, varargin{:});\n"
        << "  for k = 1:2:numel (declared)\n"
        << "    assignin ('caller', declared{k}, declared{k + 1});\n"
        << "  end\n"

@@ -85,9 +85,9 @@ uint64_t payloadKeyOf(const mxArray *v);
 
 // ---- the whole shutdown ----------------------------------------------------------
 // klPluginFini of each loaded plug-in, newest first, then every payload still
-// held; at Octave's exit the interpreter ends last. Runs once; later calls
-// return at once.
+// held. A clear of the gateway does this, and the next command loads the
+// plug-ins again; at Octave's exit (endInterpreter) the Python interpreter
+// ends last and nothing runs after.
 void shutdown(bool endInterpreter);
-bool isShutDown();
 
 } // namespace kuloct

@@ -116,6 +116,4 @@ void shutdown(bool endInterpreter) {
   }
 }
 
-bool isShutDown() { return exited; }
-
 } // namespace kuloct

@@ -24,6 +24,19 @@ void transpose(const Element *columnMajor, size_t rows, size_t cols, Out &rowMaj
       rowMajor[i * cols + j] = columnMajor[j * rows + i];
 }
 
+// The elements of v row by row: Octave's own storage for a row, a column or a
+// scalar, else a copy made on the first request and kept with v.
+template <typename Element, typename Buffer>
+const Element *rowOrder(const HostArray *v, const Element *columnMajor, Buffer &copy) {
+  if (!needsRowOrder(v->array))
+    return columnMajor;
+  if (!v->rowOrderReady) {
+    transpose(columnMajor, mxGetM(v->array), mxGetN(v->array), copy);
+    v->rowOrderReady = true;
+  }
+  return copy.data();
+}
+
 } // namespace
 
 extern "C" {
@@ -44,27 +57,13 @@ size_t klGetN(const HostArray *v) { return v->array != nullptr ? mxGetN(v->array
 const double *klGetDoublesRO(const HostArray *v) {
   if (!isFullDouble(v))
     return nullptr;
-  const double *columnMajor = mxGetPr(v->array);
-  if (!needsRowOrder(v->array))
-    return columnMajor;
-  if (!v->rowOrderReady) {
-    transpose(columnMajor, mxGetM(v->array), mxGetN(v->array), v->rowOrderDoubles);
-    v->rowOrderReady = true;
-  }
-  return v->rowOrderDoubles.data();
+  return rowOrder(v, mxGetPr(v->array), v->rowOrderDoubles);
 }
 
 const char *klGetCharsRO(const HostArray *v) {
   if (!klIsChar(v))
     return nullptr;
-  const char *columnMajor = mxGetChars(v->array); // Octave's characters are bytes
-  if (!needsRowOrder(v->array))
-    return columnMajor;
-  if (!v->rowOrderReady) {
-    transpose(columnMajor, mxGetM(v->array), mxGetN(v->array), v->rowOrderChars);
-    v->rowOrderReady = true;
-  }
-  return v->rowOrderChars.data();
+  return rowOrder(v, mxGetChars(v->array), v->rowOrderChars); // Octave's characters are bytes
 }
 
 const char *klGetString(const HostArray * /*v*/, size_t /*index*/) { return nullptr; }

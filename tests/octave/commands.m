@@ -17,9 +17,9 @@ class(sp)
 char(sp.__name__)
 sympy__double2sym(0.1 + 0.2);              % a value to ans, not shown
 char(ans)
-% The row's help text is the function's help; rows without one have none.
+% The row's help text is the function's help; a row without one says so.
 disp(get_help_text('sympy__pprint'))
-isempty(get_help_text('sympy__double2sym'))
+disp(get_help_text('sympy__double2sym'))
 % main.so bound to this adapter's libkul.so: the stand-in is not loaded.
 maps = strsplit(fileread('/proc/self/maps'), "\n");
 libkul = unique(regexprep(maps(!cellfun(@isempty, regexp(maps, 'libkul\.so'))), '^.* ', ''));

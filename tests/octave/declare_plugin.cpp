@@ -1,7 +1,7 @@
-// A plug-in for the tests alone: it binds declareSymbolicFunction, which the
-// shipped command table leaves unbound, to a command of its own, so that a
-// host's workspace declarations can be watched. Built from the plug-in's own
-// objects; it exports the four entry points and nothing else.
+// A plug-in for the tests alone: the plug-in's own entry points and objects
+// with a command table of its own, which binds declareSymbolicFunction (the
+// shipped table leaves it unbound), so that a host's workspace declarations
+// can be watched.
 #include "kulsympy.h"
 
 namespace {
@@ -21,24 +21,10 @@ void declareCommand(int32_t, HostArray **outputs, int32_t numInputs, const HostA
   outputs[0] = klCreateCStruct(pyobject_sid, result);
 }
 
-CommandEntry testCommands[] = {
+} // namespace
+
+// In place of the shipped table: one command, then the end row.
+CommandEntry commandTable[5] = {
     {"test__declare", declareCommand, "test__declare('f(x, y)'): f(x, y), declaring x and y"},
     {"", nullptr, nullptr},
 };
-
-} // namespace
-
-extern "C" {
-
-int klPluginInitLib(void) { return 0; }
-
-int klPluginInit(void) { return 0; }
-
-int klPluginFini(void) {
-  closeSympyContext();
-  return 0;
-}
-
-CommandEntry *klPluginFunctions(void) { return testCommands; }
-
-} // extern "C"
