@@ -25,3 +25,15 @@ maps = strsplit(fileread('/proc/self/maps'), "\n");
 libkul = unique(regexprep(maps(!cellfun(@isempty, regexp(maps, 'libkul\.so'))), '^.* ', ''));
 printf('%d libkul.so mapped, in a folder named %s\n', numel(libkul), ...
        regexprep(libkul{1}, '^.*/([^/]+)/libkul\.so$', '$1'));
+% Only full double arrays are double arrays to the plug-in: for the others
+% sympy__double2sym returns no value.
+kinds = {'logical', true; 'int8', int8(1); 'single', single(1); 'sparse', sparse(1)
+         'cell', {1}; 'struct', struct('a', 1); 'complex', 1 + 2i};
+for k = 1:rows(kinds)
+  try
+    v = sympy__double2sym(kinds{k, 2});
+    printf('%s: a value\n', kinds{k, 1});
+  catch err
+    printf('%s: %s\n', kinds{k, 1}, err.message);
+  end
+end
