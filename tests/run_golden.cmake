@@ -10,14 +10,16 @@ get_filename_component(name "${SCRIPT}" NAME_WE)
 file(STRINGS "${SCRIPT}" first LIMIT_COUNT 1)
 set(options "")
 set(run "${SCRIPT}")
+set(workdir "${CMAKE_CURRENT_BINARY_DIR}") # where cmake -P runs
 if(DEFINED PROGRAM)
   set(KULSH "${PROGRAM}")
   separate_arguments(options UNIX_COMMAND "${PROGRAM_OPTIONS}")
   get_filename_component(run "${SCRIPT}" NAME)
+  set(workdir "${dir}")
 elseif(first MATCHES "^% kulsh-options: (.*)$")
   separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
-execute_process(COMMAND "${KULSH}" ${options} "${run}" WORKING_DIRECTORY "${dir}"
+execute_process(COMMAND "${KULSH}" ${options} "${run}" WORKING_DIRECTORY "${workdir}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(UPDATE) # -DUPDATE=ON writes the transcript instead of comparing it
   file(WRITE "${dir}/${name}.out" "${out}")
