@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <exception>
 #include <numbers>
 #include <random>
 #include <string>
@@ -271,7 +273,7 @@ void pprintPlugin(benchmark::State &state) {
 
 void pprintDirect(benchmark::State &state) {
   const kul::Value matrix = rationalMatrix();
-  PyObject *object = static_cast<PyObject *>(kul::cstructPointer(matrix.get()));
+  auto *object = static_cast<PyObject *>(kul::cstructPointer(matrix.get()));
   kul::setConsoleSink([](std::string_view text) { benchmark::DoNotOptimize(text.data()); });
   for (auto _ : state) {
     requireNoError(state, kul::runCommand(1, [&](HostArray **) {
@@ -336,7 +338,7 @@ void releaseSympy() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv) try {
   kul::loadPlugin(KULSYMPY_PLUGIN_PATH);
   sympy();
   registerAll();
@@ -348,4 +350,7 @@ int main(int argc, char **argv) {
   releaseSympy();
   kul::shutdown(kulpy::finalize);
   return 0;
+} catch (const std::exception &e) {
+  std::fprintf(stderr, "kulsympy_bench: %s\n", e.what());
+  return 1;
 }
