@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <exception>
 #include <numbers>
 #include <random>
 #include <string>
@@ -191,13 +193,32 @@ void double2symScalarDirect(benchmark::State &state, double x) {
     directCommand(state, [&] { return directNumber(d); });
 }
 
+// One matrix conversion each way, kept out of line: bench/report --callgrind
+// counts the instructions inside these two functions, found by their names.
+[[gnu::noinline]] void measuredThroughPlugin(benchmark::State &state, CommandHandler handler,
+                                             const HostArray *matrix) {
+  const HostArray *inputs[] = {matrix};
+  requireNoError(state, kul::callCommand(handler, 1, inputs));
+}
+
+[[gnu::noinline]] void measuredByDirectCalls(benchmark::State &state,
+                                             const std::vector<Decided> &decided, size_t n) {
+  directCommand(state, [&] {
+    PyObject *elements = PyTuple_New(static_cast<Py_ssize_t>(n * n));
+    for (size_t k = 0; k < decided.size(); ++k)
+      PyTuple_SET_ITEM(elements, static_cast<Py_ssize_t>(k), directNumber(decided[k]));
+    PyObject *matrix = directMatrix(static_cast<int64_t>(n), static_cast<int64_t>(n), elements);
+    Py_DECREF(elements);
+    return matrix;
+  });
+}
+
 void double2symMatrixPlugin(benchmark::State &state, Data kind) {
   const auto n = static_cast<size_t>(state.range(0));
   const kul::Value v = kul::makeDouble(n, n, makeData(kind, n * n));
-  const HostArray *inputs[] = {v.get()};
   const CommandHandler handler = command("sympy__double2sym").handler;
   for (auto _ : state)
-    requireNoError(state, kul::callCommand(handler, 1, inputs));
+    measuredThroughPlugin(state, handler, v.get());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n * n));
 }
 
@@ -206,16 +227,8 @@ void double2symMatrixDirect(benchmark::State &state, Data kind) {
   std::vector<Decided> decided;
   for (double x : makeData(kind, n * n))
     decided.push_back(decide(x));
-  for (auto _ : state) {
-    directCommand(state, [&] {
-      PyObject *elements = PyTuple_New(static_cast<Py_ssize_t>(n * n));
-      for (size_t k = 0; k < decided.size(); ++k)
-        PyTuple_SET_ITEM(elements, static_cast<Py_ssize_t>(k), directNumber(decided[k]));
-      PyObject *matrix = directMatrix(static_cast<int64_t>(n), static_cast<int64_t>(n), elements);
-      Py_DECREF(elements);
-      return matrix;
-    });
-  }
+  for (auto _ : state)
+    measuredByDirectCalls(state, decided, n);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n * n));
 }
 
@@ -271,7 +284,7 @@ void pprintPlugin(benchmark::State &state) {
 
 void pprintDirect(benchmark::State &state) {
   const kul::Value matrix = rationalMatrix();
-  PyObject *object = static_cast<PyObject *>(kul::cstructPointer(matrix.get()));
+  auto *object = static_cast<PyObject *>(kul::cstructPointer(matrix.get()));
   kul::setConsoleSink([](std::string_view text) { benchmark::DoNotOptimize(text.data()); });
   for (auto _ : state) {
     requireNoError(state, kul::runCommand(1, [&](HostArray **) {
@@ -336,7 +349,7 @@ void releaseSympy() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv) try {
   kul::loadPlugin(KULSYMPY_PLUGIN_PATH);
   sympy();
   registerAll();
@@ -348,4 +361,7 @@ int main(int argc, char **argv) {
   releaseSympy();
   kul::shutdown(kulpy::finalize);
   return 0;
+} catch (const std::exception &e) {
+  std::fprintf(stderr, "kulsympy_bench: %s\n", e.what());
+  return 1;
 }

@@ -55,28 +55,28 @@ constexpr double boundLimit = 1e-15;
   return {int64_t{a[0]} * num + den, num};
 }
 
-// Each term waits on a division and a floor; with SSE4.1 the floor is one
-// instruction (roundsd) and gives the same result.
-#if defined(__x86_64__)
-[[gnu::target("sse4.1")]] RationalApprox expandWithSse41(double x) { return expand(x); }
-#endif
-RationalApprox expandPlain(double x) { return expand(x); }
-
 // Chooses the variant on the first call, so that loading runs no code.
 RationalApprox chooseOnFirstCall(double x);
 using Expansion = RationalApprox (*)(double);
 constinit Expansion expansion = chooseOnFirstCall;
 
 RationalApprox chooseOnFirstCall(double x) {
-  expansion = expandPlain;
+  expansion = approximateRationalPlain;
 #if defined(__x86_64__)
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1) != 0)
-    expansion = expandWithSse41;
+    expansion = approximateRationalSse41;
 #endif
   return expansion(x);
 }
 
 } // namespace
+
+// Each term waits on a division and a floor; with SSE4.1 the floor is one
+// instruction (roundsd) and gives the same result.
+#if defined(__x86_64__)
+[[gnu::target("sse4.1")]] RationalApprox approximateRationalSse41(double x) { return expand(x); }
+#endif
+RationalApprox approximateRationalPlain(double x) { return expand(x); }
 
 RationalApprox approximateRational(double x) { return expansion(x); }

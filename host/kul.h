@@ -10,6 +10,8 @@
 #ifndef KUL_H
 #define KUL_H
 
+/* A C header: C's headers, typedefs and (void) lists stay. */
+/* NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using,modernize-redundant-void-arg) */
 #include <stddef.h>
 #include <stdint.h>
 #ifndef __cplusplus
@@ -96,5 +98,7 @@ KUL_NORETURN void klErrMsgTxt(const char *message);
 #ifdef __cplusplus
 }
 #endif
+
+/* NOLINTEND(modernize-deprecated-headers,modernize-use-using,modernize-redundant-void-arg) */
 
 #endif /* KUL_H */

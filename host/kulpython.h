@@ -10,6 +10,8 @@
 #ifndef KULPYTHON_H
 #define KULPYTHON_H
 
+/* A C header: C's headers, typedefs and (void) lists stay. */
+/* NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using,modernize-redundant-void-arg) */
 #include <stddef.h>
 #include <stdint.h>
 #ifndef __cplusplus
@@ -26,8 +28,9 @@
 extern "C" {
 #endif
 
-/* Opaque here: the plug-in never looks inside a Python object. */
-typedef struct _object PyObject;
+/* Opaque here: the plug-in never looks inside a Python object. The tag is
+ * CPython's own, so that this declaration and Python.h agree. */
+typedef struct _object PyObject; /* NOLINT(bugprone-reserved-identifier) */
 
 /* Set in nargsf when the argument array has one writable slot before
  * args[0] that the callee may use during the call. */
@@ -84,5 +87,7 @@ KULPYTHON_NORETURN void Raise_PyErr(void);
 #ifdef __cplusplus
 }
 #endif
+
+/* NOLINTEND(modernize-deprecated-headers,modernize-use-using,modernize-redundant-void-arg) */
 
 #endif /* KULPYTHON_H */

@@ -77,6 +77,13 @@ int32_t doubleToInt32(double v);
  * until at most 20 terms or a running bound of 1e-15. Pure arithmetic, writes
  * continuedFractionTerms, never fails. */
 RationalApprox approximateRational(double x);
+/* The two variants approximateRational chooses between on its first call,
+ * the same arithmetic compiled twice; hidden in main.so like the rest. The
+ * SSE4.1 one exists on x86-64 only and needs a processor that has SSE4.1. */
+RationalApprox approximateRationalPlain(double x);
+#if defined(__x86_64__)
+RationalApprox approximateRationalSse41(double x);
+#endif
 
 /* x as a SymPy number: pi, E, oo, -oo, an Integer or Rational when a short
  * fraction reproduces x to within 1e-15, else a Float. New reference, or null

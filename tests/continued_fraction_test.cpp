@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -131,5 +136,69 @@ TEST(ApproximateRational, GivesBackEverySmallFractionExactly) {
   }
   EXPECT_GT(checked, 4000000);
 }
+
+} // namespace
+
+namespace {
+
+// The plain variant runs only on a processor without SSE4.1, so it is called
+// here directly and must agree with the SSE4.1 one (which the tests above
+// check against the exact fractions) in the result and in every stored term.
+#if defined(__x86_64__)
+struct Outcome {
+  RationalApprox result;
+  std::array<int32_t, 20> terms;
+};
+
+Outcome expandedBy(RationalApprox (*variant)(double), double x) {
+  // A fill no expansion writes, so that a term written by one variant only shows.
+  std::fill(std::begin(continuedFractionTerms), std::end(continuedFractionTerms), 0x5a5a5a5a);
+  Outcome outcome{variant(x), {}};
+  std::copy(std::begin(continuedFractionTerms), std::end(continuedFractionTerms),
+            outcome.terms.begin());
+  return outcome;
+}
+
+::testing::AssertionResult variantsAgree(double x) {
+  const Outcome plain = expandedBy(approximateRationalPlain, x);
+  const Outcome sse41 = expandedBy(approximateRationalSse41, x);
+  if (plain.result.numerator == sse41.result.numerator &&
+      plain.result.denominator == sse41.result.denominator && plain.terms == sse41.terms)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hexfloat << x << ": plain " << plain.result.numerator
+                                       << "/" << plain.result.denominator << ", SSE4.1 "
+                                       << sse41.result.numerator << "/" << sse41.result.denominator;
+}
+
+class ApproximateRationalVariants : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!__builtin_cpu_supports("sse4.1"))
+      GTEST_SKIP() << "this processor has no SSE4.1";
+  }
+};
+
+TEST_F(ApproximateRationalVariants, AgreeOnEverySmallFraction) {
+  for (int64_t q = 1; q <= 2000; ++q) {
+    for (int64_t p = -2000; p <= 2000; ++p) {
+      if (std::gcd(p, q) != 1)
+        continue;
+      const double x = static_cast<double>(p) / static_cast<double>(q);
+      ASSERT_TRUE(variantsAgree(x)) << p << "/" << q;
+    }
+  }
+}
+
+TEST_F(ApproximateRationalVariants, AgreeOnRandomBitPatternsAndRandomValues) {
+  // Bit patterns reach NaNs, infinities, subnormals and huge values, which
+  // end after a term or two; values near 1 give the long expansions.
+  std::mt19937_64 random(20260101);
+  std::uniform_real_distribution<double> nearOne(-4.0, 4.0);
+  for (int i = 0; i < 1000000; ++i) {
+    ASSERT_TRUE(variantsAgree(std::bit_cast<double>(random())));
+    ASSERT_TRUE(variantsAgree(nearOne(random)));
+  }
+}
+#endif
 
 } // namespace

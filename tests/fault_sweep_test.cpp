@@ -105,7 +105,7 @@ protected:
 
 using Inputs = std::function<std::vector<kul::Value>()>;
 
-Scenario commandScenario(const char *label, CommandHandler handler, Inputs inputs) {
+Scenario commandScenario(const char *label, CommandHandler handler, const Inputs &inputs) {
   return {label, [=] { return harness::call(handler, inputs()); }};
 }
 

@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -20,16 +22,24 @@ struct Plugin {
   PluginFunctionsFunction functions = nullptr;
 };
 
+// Every test calls the entry points, so a plug-in that does not load ends the run.
+[[noreturn]] void cannotLoad(const char *why) {
+  std::fprintf(stderr, "%s: %s\n", KULSYMPY_PLUGIN_PATH, why);
+  std::abort();
+}
+
 Plugin &plugin() {
   static Plugin loaded = [] {
     Plugin p;
     p.library = dlopen(KULSYMPY_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
     if (p.library == nullptr)
-      return p;
+      cannotLoad(dlerror());
     p.initLib = reinterpret_cast<PluginInitLibFunction>(dlsym(p.library, "klPluginInitLib"));
     p.init = reinterpret_cast<PluginInitFunction>(dlsym(p.library, "klPluginInit"));
     p.fini = reinterpret_cast<PluginFiniFunction>(dlsym(p.library, "klPluginFini"));
     p.functions = reinterpret_cast<PluginFunctionsFunction>(dlsym(p.library, "klPluginFunctions"));
+    if (!p.initLib || !p.init || !p.fini || !p.functions)
+      cannotLoad("an entry point is missing");
     return p;
   }();
   return loaded;
@@ -51,8 +61,6 @@ PyObject *objectOf(const kul::CallResult &r) {
 }
 
 TEST(PluginLoad, LoadsAndListsItsCommandsWithoutTouchingPython) {
-  ASSERT_NE(plugin().library, nullptr) << dlerror();
-  ASSERT_TRUE(plugin().initLib && plugin().init && plugin().fini && plugin().functions);
   EXPECT_EQ(plugin().initLib(), 0);
   EXPECT_EQ(plugin().init(), 0);
   CommandEntry *table = plugin().functions();

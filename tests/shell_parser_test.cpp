@@ -74,7 +74,7 @@ TEST(ShellParser, BuildsTheTreeTheHostsHabitsAskFor) {
       {"[f(1)]", "[f(1)]"},
       {"a.b.c(1, 'x')", "a.b.c(1, 'x')"},
       {"'it''s'", "'it's'"},
-      {"\"say \"\"hi\"\"\"", "\"say \"hi\"\""},
+      {R"("say ""hi""")", R"("say "hi"")"},
       {"x = 1e-3; % a comment", "x = 0.001;"},
       {"help sympy__pprint", "help('sympy__pprint')"},
       {"f()", "f()"},

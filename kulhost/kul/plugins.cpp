@@ -59,10 +59,12 @@ const Command *findCommand(std::string_view name) {
 const std::vector<Command> &commands() { return registeredCommands(); }
 
 void finishPlugins() {
+  // The last plug-in loaded is the first one finished.
   auto &plugins = loadedPlugins();
-  for (auto it = plugins.rbegin(); it != plugins.rend(); ++it)
-    it->fini();
-  plugins.clear();
+  while (!plugins.empty()) {
+    plugins.back().fini();
+    plugins.pop_back();
+  }
   registeredCommands().clear();
 }
 

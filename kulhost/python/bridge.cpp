@@ -141,7 +141,7 @@ const char *(*pyunicode_as_utf8)(PyObject *) = nullptr;
 PyObject *(*pyobject_str)(PyObject *) = nullptr;
 void (*py_inc_ref)(PyObject *) = nullptr;
 void (*py_dec_ref)(PyObject *) = nullptr;
-void (*pyerr_clear)(void) = nullptr;
+void (*pyerr_clear)() = nullptr;
 
 int InitializePyRoot(void) {
   ++callCount;

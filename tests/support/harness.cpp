@@ -15,6 +15,7 @@ kul::CallResult call(CommandHandler handler, std::initializer_list<const HostArr
 kul::CallResult call(CommandHandler handler, const std::vector<kul::Value> &inputs,
                      int32_t numOutputs) {
   std::vector<const HostArray *> arguments;
+  arguments.reserve(inputs.size());
   for (const kul::Value &v : inputs)
     arguments.push_back(v.get());
   return kul::callCommand(handler, numOutputs, arguments);

@@ -1,0 +1,46 @@
+# Installs both components into a temporary prefix, moves the prefix, and runs
+# the installed kulsh on the installed tour from another directory; no
+# installed file may name the build tree.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P install_test.cmake
+set(first "${WORK_DIR}/installed")
+set(moved "${WORK_DIR}/moved")
+set(elsewhere "${WORK_DIR}/elsewhere")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${elsewhere}")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${first}"
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(RENAME "${first}" "${moved}")
+
+set(expected bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so
+    share/kulsympy/examples/tour.kul share/doc/kulsympy/README.md share/doc/kulsympy/LICENSE)
+foreach(file IN LISTS expected)
+  if(NOT EXISTS "${moved}/${file}")
+    message(FATAL_ERROR "the install lacks ${file}")
+  endif()
+endforeach()
+
+foreach(file bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so)
+  execute_process(COMMAND readelf -d "${moved}/${file}" OUTPUT_VARIABLE dynamic
+                  COMMAND_ERROR_IS_FATAL ANY)
+  if(dynamic MATCHES "R(UN)?PATH[^\n]*\\[([^]\n]*)\\]")
+    set(path "${CMAKE_MATCH_2}")
+    foreach(tree "${BUILD_DIR}" "${first}")
+      string(FIND "${path}" "${tree}" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "${file} has the run path ${path}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+# TODO: drop --plugin once kulsh finds ../lib/kulsympy/main.so itself.
+execute_process(
+  COMMAND "${moved}/bin/kulsh" --plugin "${moved}/lib/kulsympy/main.so"
+          "${moved}/share/kulsympy/examples/tour.kul"
+  WORKING_DIRECTORY "${elsewhere}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR err MATCHES "error:")
+  message(FATAL_ERROR "the installed kulsh ran the tour with status ${status}:\n${out}\n${err}")
+endif()
+message(STATUS "installed, moved and ran the tour from ${elsewhere}")
