@@ -11,7 +11,7 @@
 namespace {
 
 using GatewayFunction = void (*)(int, mxArray **, int, const mxArray **);
-using UnloadFunction = void (*)(void);
+using UnloadFunction = void (*)();
 
 GatewayFunction gateway = nullptr;
 UnloadFunction unload = nullptr;
@@ -22,28 +22,42 @@ void atExit() {
     unload();
 }
 
-void loadHost() {
+// The gateway's entry point, or null with the reason in failure.
+GatewayFunction loadHost(const char *&failure) {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void *>(&loadHost), &info) == 0 || info.dli_fname == nullptr)
-    mexErrMsgTxt("cannot find the gateway's own folder");
+  if (dladdr(reinterpret_cast<void *>(&loadHost), &info) == 0 || info.dli_fname == nullptr) {
+    failure = "cannot find the gateway's own folder";
+    return nullptr;
+  }
   std::string path = info.dli_fname;
   path = path.substr(0, path.rfind('/') + 1) + "libkul.so";
   // Never closed: main.so and the Python objects it made depend on it.
   void *host = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (host == nullptr)
-    mexErrMsgTxt(dlerror());
-  gateway = reinterpret_cast<GatewayFunction>(dlsym(host, "kulOctaveGateway"));
+  if (host == nullptr) {
+    failure = dlerror();
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<GatewayFunction>(dlsym(host, "kulOctaveGateway"));
   unload = reinterpret_cast<UnloadFunction>(dlsym(host, "kulOctaveUnload"));
-  if (gateway == nullptr || unload == nullptr)
-    mexErrMsgTxt("the host library lacks the gateway's entry points");
+  if (entry == nullptr || unload == nullptr) {
+    failure = "the host library lacks the gateway's entry points";
+    return nullptr;
+  }
   mexAtExit(atExit);
+  return entry;
 }
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void
 mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-  if (gateway == nullptr)
-    loadHost();
+  if (gateway == nullptr) {
+    const char *failure = "";
+    gateway = loadHost(failure);
+    if (gateway == nullptr) {
+      mexErrMsgTxt(failure); // does not return
+      return;
+    }
+  }
   gateway(nlhs, plhs, nrhs, prhs);
 }

@@ -80,9 +80,11 @@ CommandFrame::CommandFrame() : outer_(innermostFrame) { innermostFrame = this; }
 
 CommandFrame::~CommandFrame() {
   innermostFrame = outer_;
-  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-    releasePayload((*it)->key);
-    delete *it;
+  while (!pending_.empty()) { // newest first
+    HostArray *v = pending_.back();
+    pending_.pop_back();
+    releasePayload(v->key);
+    delete v;
   }
 }
 

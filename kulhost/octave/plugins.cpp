@@ -104,9 +104,10 @@ const Command &findCommand(std::string_view name) {
 void shutdown(bool endInterpreter) {
   if (exited)
     return;
-  for (auto it = loadedPlugins.rbegin(); it != loadedPlugins.rend(); ++it)
-    it->fini();
-  loadedPlugins.clear();
+  while (!loadedPlugins.empty()) { // the last one loaded is the first one finished
+    loadedPlugins.back().fini();
+    loadedPlugins.pop_back();
+  }
   registeredCommands.clear();
   loaded = false;
   releaseAllPayloads();
