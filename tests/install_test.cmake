@@ -1,7 +1,8 @@
 # Installs both components into a temporary prefix, moves the prefix, and runs
 # the installed kulsh on the installed tour from another directory; no
-# installed file may name the build tree.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P install_test.cmake
+# installed file may name the build tree. With OCTAVE_CLI, the installed
+# Octave adapter runs the installed tour.m the same way.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... [-DOCTAVE_CLI=...] -P install_test.cmake
 set(first "${WORK_DIR}/installed")
 set(moved "${WORK_DIR}/moved")
 set(elsewhere "${WORK_DIR}/elsewhere")
@@ -14,13 +15,19 @@ file(RENAME "${first}" "${moved}")
 
 set(expected bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so
     share/kulsympy/examples/tour.kul share/doc/kulsympy/README.md share/doc/kulsympy/LICENSE)
+set(linked bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so)
+if(OCTAVE_CLI)
+  list(APPEND expected lib/kulsympy/octave/kulsympy_gateway.mex lib/kulsympy/octave/libkul.so
+       lib/kulsympy/octave/pyobject.m lib/kulsympy/octave/sympy__double2sym.m)
+  list(APPEND linked lib/kulsympy/octave/kulsympy_gateway.mex lib/kulsympy/octave/libkul.so)
+endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS "${moved}/${file}")
     message(FATAL_ERROR "the install lacks ${file}")
   endif()
 endforeach()
 
-foreach(file bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so)
+foreach(file IN LISTS linked)
   execute_process(COMMAND readelf -d "${moved}/${file}" OUTPUT_VARIABLE dynamic
                   COMMAND_ERROR_IS_FATAL ANY)
   if(dynamic MATCHES "R(UN)?PATH[^\n]*\\[([^]\n]*)\\]")
@@ -42,5 +49,15 @@ execute_process(
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR err MATCHES "error:")
   message(FATAL_ERROR "the installed kulsh ran the tour with status ${status}:\n${out}\n${err}")
+endif()
+if(OCTAVE_CLI)
+  execute_process(
+    COMMAND "${OCTAVE_CLI}" --no-gui --norc --no-history --no-window-system --quiet
+            --path "${moved}/lib/kulsympy/octave" "${moved}/share/kulsympy/examples/tour.m"
+    WORKING_DIRECTORY "${elsewhere}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR err MATCHES "error:")
+    message(FATAL_ERROR "the installed Octave adapter ran the tour with status ${status}:\n${out}\n${err}")
+  endif()
 endif()
 message(STATUS "installed, moved and ran the tour from ${elsewhere}")
