@@ -114,6 +114,9 @@ bool startInterpreter() {
   PyConfig config;
   PyConfig_InitPythonConfig(&config);
   config.install_signal_handlers = 0;
+  // The host owns the C streams: reconfiguring them (PYTHONUNBUFFERED makes
+  // stdin unbuffered) would throw away input the host has already read.
+  config.configure_c_stdio = 0;
   PyStatus status = PyConfig_SetBytesString(&config, &config.program_name, KULPY_PROGRAM_NAME);
   if (!PyStatus_Exception(status))
     status = Py_InitializeFromConfig(&config);
