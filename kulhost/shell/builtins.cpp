@@ -56,6 +56,16 @@ kul::Value elementwise(const HostArray *v, const std::string &name, double (*rea
   return kul::makeComplex(kul::rows(v), kul::cols(v), std::move(outRe), std::move(outIm));
 }
 
+// floor, round, abs of real numbers.
+kul::Value realElementwise(const HostArray *v, const std::string &name, double (*f)(double)) {
+  if (!isNumeric(v) || kul::isComplex(v))
+    throw ShellError(name + " needs real numbers");
+  std::vector<double> out(kul::real(v).begin(), kul::real(v).end());
+  for (double &x : out)
+    x = f(x);
+  return kul::makeDouble(kul::rows(v), kul::cols(v), std::move(out));
+}
+
 kul::Value filled(std::vector<kul::Value> &args, const std::string &name, double value) {
   if (args.empty() || args.size() > 2)
     throw ShellError(name + " takes one or two sizes");
@@ -287,7 +297,7 @@ std::string docOf(const std::string &topic) {
 const std::vector<std::string> &builtinNames() {
   static const std::vector<std::string> names = {
       "disp",    "size",   "numel",   "length", "isempty", "class",   "sqrt",
-      "exp",     "zeros",  "ones",    "double", "logical", "complex", "num2str",
+      "exp",     "abs",    "floor",   "round",  "zeros",  "ones",    "double", "logical", "complex", "num2str",
       "sprintf", "fprintf", "tic",    "toc",    "who",     "clear",   "help",
       "exit",    "quit"};
   return names;
@@ -382,6 +392,11 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
     return elementwise(
         only(args, name), name, std::exp, [](const std::complex<double> &z) { return std::exp(z); },
         false);
+  if (name == "abs" || name == "floor" || name == "round")
+    return realElementwise(only(args, name), name,
+                           name == "abs"     ? static_cast<double (*)(double)>(std::fabs)
+                           : name == "floor" ? static_cast<double (*)(double)>(std::floor)
+                                             : static_cast<double (*)(double)>(std::round));
   if (name == "zeros" || name == "ones")
     return filled(args, name, name == "ones" ? 1.0 : 0.0);
   if (name == "complex") {

@@ -21,8 +21,8 @@ bool identifierPart(char c) { return std::isalnum(static_cast<unsigned char>(c))
 bool endsValue(const Token &t) {
   if (t.kind == Token::Number || t.kind == Token::Chars || t.kind == Token::String)
     return true;
-  if (t.kind == Token::Identifier)
-    return true;
+  if (t.kind == Token::Identifier) // a keyword ends no value: "while 'x'" is a text
+    return t.text == "end" || !isKeywordName(t.text);
   return t.kind == Token::Operator &&
          (t.text == ")" || t.text == "]" || t.text == "}" || t.text == "'" || t.text == ".'");
 }

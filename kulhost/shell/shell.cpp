@@ -100,7 +100,6 @@ Shell::Flow Shell::execute(const Statement &statement) {
     if (condition(*statement.expr))
       return executeBlock(statement.body);
     for (const auto &[test, body] : statement.branches) {
-      line_ = statement.line;
       if (!test || condition(*test))
         return executeBlock(body);
     }
@@ -130,7 +129,6 @@ Shell::Flow Shell::execute(const Statement &statement) {
   case Statement::While:
     for (;;) {
       checkInterrupt();
-      line_ = statement.line;
       if (!condition(*statement.expr) || executeBlock(statement.body) == Flow::Break)
         break;
     }
@@ -183,6 +181,7 @@ void Shell::assign(const Statement &statement) {
 }
 
 bool Shell::condition(const Expr &e) {
+  line_ = e.line;
   const kul::Value v = value(e);
   return truth(v.get(), "a condition");
 }

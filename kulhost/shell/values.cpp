@@ -196,7 +196,8 @@ kul::Value transpose(const std::string &op, const HostArray *v) {
     std::vector<double> im = moved(std::vector<double>(kul::imag(v).begin(), kul::imag(v).end()));
     if (conjugate)
       for (double &x : im)
-        x = -x;
+        x = 0.0 - x; // a zero imaginary part stays +0
+
     return kul::makeComplex(cols, rows, std::move(re), std::move(im));
   }
   case kul::Kind::Logical:
