@@ -24,12 +24,13 @@ double scalarArgument(const HostArray *v, const std::string &name) {
   return kul::real(v)[0];
 }
 
-std::string textArgument(const HostArray *v, const std::string &name) {
+std::string textArgument(const HostArray *v, const std::string &name,
+                         const char *what = "a name") {
   if (kul::kind(v) == kul::Kind::Char && kul::rows(v) <= 1)
     return std::string(kul::chars(v));
   if (kul::kind(v) == kul::Kind::String && kul::strings(v).size() == 1)
     return kul::strings(v)[0];
-  throw ShellError(name + " needs a name as text");
+  throw ShellError(name + " needs " + what + " as text");
 }
 
 kul::Value elementwise(const HostArray *v, const std::string &name, double (*real)(double),
@@ -239,7 +240,7 @@ std::string formatted(const std::string &spec, char conversion, const FormatItem
 std::string sprintfText(std::vector<kul::Value> &args, const std::string &name) {
   if (args.empty())
     throw ShellError(name + " needs a format");
-  const std::string format = unescaped(textArgument(args[0].get(), name));
+  const std::string format = unescaped(textArgument(args[0].get(), name, "a format"));
   const std::vector<FormatItem> items = formatItems(args);
   std::string out;
   size_t next = 0;
@@ -435,6 +436,8 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
     std::cout << sprintfText(args, name) << std::flush;
     return noValue();
   }
+  if ((name == "tic" || name == "toc") && !args.empty())
+    throw ShellError(name + " takes no arguments");
   if (name == "tic") {
     tic_ = seconds();
     return noValue();

@@ -18,7 +18,7 @@ std::string subscriptName(size_t position, size_t count) {
     return "index";
   if (position < 2)
     return position == 0 ? "row index" : "column index";
-  return "index " + std::to_string(position + 1);
+  return "dimension-" + std::to_string(position + 1) + " index";
 }
 
 // The zero-based positions an index selects, in the order it lists them;
