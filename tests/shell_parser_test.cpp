@@ -235,12 +235,13 @@ TEST(ShellParser, RefusesNestingDeeperThanItsLimit) {
          return s;
        }(),
        "nesting deeper than " + limit},
-      {"1" + [] {
-         std::string s;
-         for (int k = 0; k < 100000; ++k)
-           s += "+1";
-         return s;
-       }(),
+      {"1" +
+           [] {
+             std::string s;
+             for (int k = 0; k < 100000; ++k)
+               s += "+1";
+             return s;
+           }(),
        "expression deeper than " + depth},
       {"a" + std::string(100000, '\''), "expression deeper than " + depth},
   };

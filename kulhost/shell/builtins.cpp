@@ -24,8 +24,7 @@ double scalarArgument(const HostArray *v, const std::string &name) {
   return kul::real(v)[0];
 }
 
-std::string textArgument(const HostArray *v, const std::string &name,
-                         const char *what = "a name") {
+std::string textArgument(const HostArray *v, const std::string &name, const char *what = "a name") {
   if (kul::kind(v) == kul::Kind::Char && kul::rows(v) <= 1)
     return std::string(kul::chars(v));
   if (kul::kind(v) == kul::Kind::String && kul::strings(v).size() == 1)
@@ -135,7 +134,8 @@ kul::Value num2str(std::vector<kul::Value> &args) {
   std::vector<std::string> cells;
   size_t width = 0;
   for (size_t k = 0; k < rows * cols; ++k) {
-    cells.push_back(complexText(kul::real(v)[k], kul::isComplex(v) ? kul::imag(v)[k] : 0.0, digits));
+    cells.push_back(
+        complexText(kul::real(v)[k], kul::isComplex(v) ? kul::imag(v)[k] : 0.0, digits));
     width = std::max(width, cells.back().size());
   }
   if (cells.size() == 1)
@@ -257,8 +257,8 @@ std::string sprintfText(std::vector<kul::Value> &args, const std::string &name) 
         continue;
       }
       size_t end = i + 1;
-      while (end < format.size() && std::string_view("-+ #0123456789.").find(format[end]) !=
-                                        std::string_view::npos)
+      while (end < format.size() &&
+             std::string_view("-+ #0123456789.").find(format[end]) != std::string_view::npos)
         ++end;
       if (end == format.size() ||
           std::string_view("dicsfgex").find(format[end]) == std::string_view::npos)
@@ -297,10 +297,9 @@ std::string docOf(const std::string &topic) {
 
 const std::vector<std::string> &builtinNames() {
   static const std::vector<std::string> names = {
-      "disp",    "size",   "numel",   "length", "isempty", "class",   "sqrt",
-      "exp",     "abs",    "floor",   "round",  "zeros",  "ones",    "double", "logical", "complex", "num2str",
-      "sprintf", "fprintf", "tic",    "toc",    "who",     "clear",   "help",
-      "exit",    "quit"};
+      "disp",    "size",  "numel", "length", "isempty", "class",   "sqrt",    "exp",     "abs",
+      "floor",   "round", "zeros", "ones",   "double",  "logical", "complex", "num2str", "sprintf",
+      "fprintf", "tic",   "toc",   "who",    "clear",   "help",    "exit",    "quit"};
   return names;
 }
 
@@ -309,7 +308,9 @@ bool isBuiltin(const std::string &name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void Shell::help(std::vector<kul::Value> &args) {
+namespace {
+
+void help(std::vector<kul::Value> &args) {
   if (args.empty()) {
     std::cout << "Commands:\n";
     for (const kul::Command &command : kul::commands())
@@ -339,6 +340,8 @@ void Shell::help(std::vector<kul::Value> &args) {
     std::cout << doc << "\n";
 }
 
+} // namespace
+
 std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vector<kul::Value> &args,
                                              bool valueUsed) {
   const auto noValue = [&]() -> std::optional<kul::Value> {
@@ -363,9 +366,9 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
     return kul::makeScalar(static_cast<double>(elementCount(only(args, name))));
   if (name == "length") {
     const HostArray *v = only(args, name);
-    const size_t length = isPython(v)                            ? elementCount(v)
+    const size_t length = isPython(v)                        ? elementCount(v)
                           : kul::rows(v) * kul::cols(v) == 0 ? 0
-                                                               : std::max(kul::rows(v), kul::cols(v));
+                                                             : std::max(kul::rows(v), kul::cols(v));
     return kul::makeScalar(static_cast<double>(length));
   }
   if (name == "isempty")

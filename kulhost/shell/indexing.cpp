@@ -64,11 +64,16 @@ Selection select(const HostArray *index, size_t extent, bool growing, const std:
   for (size_t k = 0; k < count; ++k) {
     const double x = values[offset(k, s.rows, s.cols)];
     if (!(x >= 1) || std::nearbyint(x) != x || x > 9e15)
-      throw ShellError(which + " " + formatDouble(x) + " is not a whole number from 1 up (" +
-                       label + " is " + shape(of) + ")");
+      throw ShellError(
+          std::string(which)
+              .append(" ")
+              .append(formatDouble(x))
+              .append(" is not a whole number from 1 up (" + label + " is " + shape(of) + ")"));
     if (x > static_cast<double>(extent) && !growing)
-      throw ShellError(which + " " + formatDouble(x) + " is out of range for " + label +
-                       ", of size " + shape(of));
+      throw ShellError(std::string(which)
+                           .append(" ")
+                           .append(formatDouble(x))
+                           .append(" is out of range for " + label + ", of size " + shape(of)));
     s.at.push_back(static_cast<size_t>(x) - 1);
   }
   return s;
@@ -100,6 +105,7 @@ kul::Value gather(const HostArray *v, size_t rows, size_t cols, const std::vecto
   }
   case kul::Kind::String: {
     std::vector<std::string> strings;
+    strings.reserve(from.size());
     for (size_t k : from)
       strings.push_back(kul::strings(v)[k]);
     return kul::makeStrings(rows, cols, std::move(strings));
@@ -188,8 +194,8 @@ kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &inde
       return extent != 0 ? extent : (xCount == 1 ? 1 : xExtent);
     };
     const HostArray *first = indexes[0].get(), *second = indexes[1].get();
-    const Selection i = select(first, first ? rows : colonExtent(rows, kul::rows(x)), true,
-                               "row index", label, v);
+    const Selection i =
+        select(first, first ? rows : colonExtent(rows, kul::rows(x)), true, "row index", label, v);
     const Selection j = select(second, second ? cols : colonExtent(cols, kul::cols(x)), true,
                                "column index", label, v);
     requireTrailingOnes(indexes, label, v);

@@ -5,7 +5,7 @@
 
 #include "shell.hpp"
 
-#include <signal.h>
+#include <csignal>
 
 namespace kulsh {
 
@@ -40,9 +40,9 @@ void preparePythonInterrupts() {
   PyRef signalModule(PyImport_ImportModule("signal"));
   PyRef handler(signalModule ? PyObject_GetAttrString(signalModule.get(), "default_int_handler")
                              : nullptr);
-  PyRef done(handler ? PyObject_CallMethod(signalModule.get(), "signal", "iO", SIGINT,
-                                           handler.get())
-                     : nullptr);
+  PyRef done(handler
+                 ? PyObject_CallMethod(signalModule.get(), "signal", "iO", SIGINT, handler.get())
+                 : nullptr);
   PyErr_Clear();
   pythonPrepared = true;
   installInterruptHandler();

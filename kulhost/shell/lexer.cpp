@@ -78,8 +78,8 @@ std::vector<Token> tokenize(const std::string &text) {
         while (end < text.size() &&
                (std::isdigit(static_cast<unsigned char>(text[end])) ||
                 (text[end] == '.' && text.compare(end, 2, ".'") != 0 &&
-                 (end + 1 >= text.size() || std::string_view("*/^").find(text[end + 1]) ==
-                                                std::string_view::npos))))
+                 (end + 1 >= text.size() ||
+                  std::string_view("*/^").find(text[end + 1]) == std::string_view::npos))))
           ++end;
         if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
           size_t exponent = end + 1;
@@ -113,7 +113,8 @@ std::vector<Token> tokenize(const std::string &text) {
         continue;
       }
       const bool inList = !brackets.empty() && brackets.back() != '(';
-      if (c == '\'' && !tokens.empty() && endsValue(tokens.back()) && !(token.spaceBefore && inList)) {
+      if (c == '\'' && !tokens.empty() && endsValue(tokens.back()) &&
+          !(token.spaceBefore && inList)) {
         token.kind = Token::Operator;
         token.text = "'";
         tokens.push_back(token);
@@ -151,8 +152,8 @@ std::vector<Token> tokenize(const std::string &text) {
           op = pair;
       if (op == "!=")
         op = "~=";
-      if (op.size() == 2 || std::string_view("+-*/^()[]{},;=.:<>~&|!").find(c) !=
-                                std::string_view::npos) {
+      if (op.size() == 2 ||
+          std::string_view("+-*/^()[]{},;=.:<>~&|!").find(c) != std::string_view::npos) {
         if (op == "!")
           op = "~";
         if (op == "(" || op == "[" || op == "{")

@@ -10,7 +10,6 @@
 #include <iostream>
 #include <sstream>
 
-
 namespace {
 
 constexpr const char usage[] =
@@ -39,7 +38,7 @@ std::string defaultPlugin(const char *argv0) {
   const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
   const std::string directory =
       directoryOf(size > 0 ? std::string(self, static_cast<size_t>(size)) : argv0);
-  const std::string beside = directory + "/main.so";
+  std::string beside = directory + "/main.so";
   if (access(beside.c_str(), F_OK) == 0)
     return beside;
   const std::string installed = directory + "/../lib/kulsympy/main.so";
@@ -94,7 +93,7 @@ int main(int argc, char **argv) {
     if (arg == "--keep-going") {
       keepGoing = true;
     } else if (arg == "--plugin" && i + 1 < argc) {
-      plugins.push_back(argv[++i]);
+      plugins.emplace_back(argv[++i]);
     } else if (arg == "-e" && i + 1 < argc && !script) {
       code = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && !script && !code) {

@@ -27,7 +27,7 @@ std::unique_ptr<Expr> binary(std::string op, std::unique_ptr<Expr> left,
 
 int depthOf(const std::unique_ptr<Expr> &e) { return e ? e->depth : 0; }
 
-constexpr std::string_view keywords[] = {"if",    "elseif", "else",    "end",     "for",
+constexpr std::string_view keywords[] = {"if",    "elseif", "else",     "end",      "for",
                                          "while", "break",  "continue", "function", "return"};
 
 } // namespace
@@ -39,11 +39,14 @@ bool isKeywordName(const std::string &word) {
 Parser::Nesting::Nesting(Parser &parser, const Token &at) : parser_(parser) {
   if (++parser_.nesting_ > maxNesting) {
     --parser_.nesting_;
-    parser_.fail(at, "nesting deeper than " + std::to_string(maxNesting) + " levels");
+    Parser::fail(at, "nesting deeper than " + std::to_string(maxNesting) + " levels");
   }
 }
 
-std::unique_ptr<Expr> Parser::measured(std::unique_ptr<Expr> e) const {
+namespace {
+
+// Sets e's depth from its children; too deep a tree is an error at e.
+std::unique_ptr<Expr> measured(std::unique_ptr<Expr> e) {
   int below = depthOf(e->target);
   for (const auto &arg : e->args)
     below = std::max(below, depthOf(arg));
@@ -56,6 +59,8 @@ std::unique_ptr<Expr> Parser::measured(std::unique_ptr<Expr> e) const {
                 "expression deeper than " + std::to_string(maxTreeDepth) + " levels");
   return e;
 }
+
+} // namespace
 
 Parser::Parser(const std::string &text) : tokens_(tokenize(text)) {}
 
@@ -84,7 +89,7 @@ void Parser::expect(const char *op) {
   take();
 }
 
-void Parser::fail(const Token &at, const std::string &message) const {
+void Parser::fail(const Token &at, const std::string &message) {
   if (at.kind == Token::Error)
     throw ShellError(at.text);
   std::string found;

@@ -60,7 +60,7 @@ std::vector<std::string> completions(const std::string &text) {
       return out;
     for (const std::string &name : pythonNames(pythonObject(v)))
       if (startsWith(name, partial) && (name[0] != '_' || startsWith(partial, "_")))
-        out.push_back(object + "." + name);
+        out.push_back(std::string(object).append(".").append(name));
     return out;
   }
   std::vector<std::string> names = kul::variableNames();
@@ -122,7 +122,7 @@ void interactive(Shell &shell) {
   rl_attempted_completion_function = complete;
   static char breaks[] = " \t\n\"'`@$><=;|&{}()[],:+-*/^~";
   rl_completer_word_break_characters = breaks; // not '.': obj.name is one word
-  std::string pending; // the lines of an unfinished statement
+  std::string pending;                         // the lines of an unfinished statement
   promptFor(pending);
   while (!shell.exitRequested()) {
     fd_set input;

@@ -106,7 +106,7 @@ std::string pythonText(PyObject *o) {
   const char *utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
   if (utf8 == nullptr)
     pythonFailure();
-  return std::string(utf8, static_cast<size_t>(size));
+  return {utf8, static_cast<size_t>(size)};
 }
 
 kul::Value pythonAttribute(const HostArray *object, const std::string &name) {
@@ -249,7 +249,7 @@ kul::Value pythonToDouble(const HostArray *v) {
 }
 
 std::string pythonTypeName(const HostArray *v) {
-  PyObject *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
+  auto *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
   PyRef module(PyObject_GetAttrString(type, "__module__"));
   PyRef name(PyObject_GetAttrString(type, "__qualname__"));
   PyErr_Clear();
@@ -296,9 +296,7 @@ kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostAr
   return fromPython(PyObject_RichCompare(left.get(), right.get(), code));
 }
 
-kul::Value pythonInvert(const HostArray *v) {
-  return fromPython(PyNumber_Invert(pythonObject(v)));
-}
+kul::Value pythonInvert(const HostArray *v) { return fromPython(PyNumber_Invert(pythonObject(v))); }
 
 bool pythonTruth(const HostArray *v) {
   const int truth = PyObject_IsTrue(pythonObject(v));

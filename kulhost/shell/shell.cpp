@@ -294,7 +294,10 @@ kul::Value Shell::endValue() {
   if (isPython(at.object))
     return kul::makeScalar(static_cast<double>(pythonEnd(at.object, at.position, at.count)));
   const size_t rows = kul::rows(at.object), cols = kul::cols(at.object);
-  const size_t extent = at.count == 1 ? rows * cols : at.position == 0 ? rows : at.position == 1 ? cols : 1;
+  const size_t extent = at.count == 1      ? rows * cols
+                        : at.position == 0 ? rows
+                        : at.position == 1 ? cols
+                                           : 1;
   return kul::makeScalar(static_cast<double>(extent));
 }
 
@@ -365,6 +368,7 @@ std::optional<kul::Value> Shell::call(const Expr &e, bool valueUsed) {
 std::optional<kul::Value> Shell::callCommand(const kul::Command &command,
                                              std::vector<kul::Value> &args, bool valueUsed) {
   std::vector<const HostArray *> inputs;
+  inputs.reserve(args.size());
   for (const kul::Value &arg : args)
     inputs.push_back(arg.get());
   std::cout.flush(); // the command's console text comes after what came before

@@ -51,13 +51,10 @@ private:
   std::vector<kul::Value> indexes(const std::vector<std::unique_ptr<Expr>> &args,
                                   const HostArray *object);
   kul::Value endValue();
-  kul::Value logical(const Expr &e);
   std::optional<kul::Value> callBuiltin(const std::string &name, std::vector<kul::Value> &args,
                                         bool valueUsed);
-  std::optional<kul::Value> callCommand(const kul::Command &command, std::vector<kul::Value> &args,
-                                        bool valueUsed);
-  kul::Value list(const Expr &e);
-  void help(std::vector<kul::Value> &args);
+  static std::optional<kul::Value> callCommand(const kul::Command &command,
+                                               std::vector<kul::Value> &args, bool valueUsed);
 
   // What 'end' stands for in the index being evaluated.
   struct EndContext {

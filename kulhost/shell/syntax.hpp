@@ -52,12 +52,12 @@ struct Expr {
     Keyword    // text=args[0] among a call's arguments
   } kind = Number;
   double number = 0;
-  std::string text;                        // Chars, String, Name, Attribute, Keyword
-  std::string op;                          // Unary, Binary, Transpose
-  std::unique_ptr<Expr> target;            // Call: the callee; Attribute: the object
-  std::vector<std::unique_ptr<Expr>> args; // Call: arguments; others: operands
+  std::string text;                                     // Chars, String, Name, Attribute, Keyword
+  std::string op;                                       // Unary, Binary, Transpose
+  std::unique_ptr<Expr> target;                         // Call: the callee; Attribute: the object
+  std::vector<std::unique_ptr<Expr>> args;              // Call: arguments; others: operands
   std::vector<std::vector<std::unique_ptr<Expr>>> rows; // Matrix, List
-  int depth = 1; // of the tree below and including this node
+  int depth = 1;                                        // of the tree below and including this node
   int line = 0;
   int column = 0;
 };
@@ -108,7 +108,7 @@ private:
   bool isOperator(const char *op, size_t ahead = 0) const;
   bool isKeyword(const char *word) const;
   void expect(const char *op);
-  [[noreturn]] void fail(const Token &at, const std::string &message) const;
+  [[noreturn]] static void fail(const Token &at, const std::string &message);
   bool commandSyntax() const;
   bool indexedAssignment() const;
   std::unique_ptr<Statement> statement();
@@ -132,8 +132,6 @@ private:
   std::unique_ptr<Expr> primary();
   std::unique_ptr<Expr> matrix(Expr::Kind kind, const char *close);
   bool elementEnds() const;
-  // Sets e's depth from its children; too deep a tree is an error at e.
-  std::unique_ptr<Expr> measured(std::unique_ptr<Expr> e) const;
 
   // Counts one level of nesting for as long as it lives.
   class Nesting {

@@ -112,7 +112,7 @@ std::string formatDouble(double x) {
     return x < 0 ? "-Inf" : "Inf";
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, x).ptr; // shortest round trip
-  return std::string(digits, end);
+  return {digits, end};
 }
 
 kul::Value arithmetic(char op, const HostArray *a, const HostArray *b) {
@@ -178,6 +178,7 @@ kul::Value transpose(const std::string &op, const HostArray *v) {
   if (isPython(v))
     return pythonAttribute(v, op == "'" ? "H" : "T");
   const size_t rows = kul::rows(v), cols = kul::cols(v);
+  const size_t outRows = cols, outCols = rows;
   const bool conjugate = op == "'" && kul::isComplex(v);
   kul::Value t = kul::copy(v);
   // Element (i, j) goes to (j, i); the stand-in stores row by row.
@@ -192,21 +193,20 @@ kul::Value transpose(const std::string &op, const HostArray *v) {
   case kul::Kind::Double: {
     std::vector<double> re = moved(std::vector<double>(kul::real(v).begin(), kul::real(v).end()));
     if (!kul::isComplex(v))
-      return kul::makeDouble(cols, rows, std::move(re));
+      return kul::makeDouble(outRows, outCols, std::move(re));
     std::vector<double> im = moved(std::vector<double>(kul::imag(v).begin(), kul::imag(v).end()));
     if (conjugate)
       for (double &x : im)
         x = 0.0 - x; // a zero imaginary part stays +0
-
-    return kul::makeComplex(cols, rows, std::move(re), std::move(im));
+    return kul::makeComplex(outRows, outCols, std::move(re), std::move(im));
   }
   case kul::Kind::Logical:
-    return kul::makeLogical(cols, rows,
+    return kul::makeLogical(outRows, outCols,
                             moved(std::vector<double>(kul::real(v).begin(), kul::real(v).end())));
   case kul::Kind::Char:
-    return kul::makeChars(cols, rows, moved(std::string(kul::chars(v))));
+    return kul::makeChars(outRows, outCols, moved(std::string(kul::chars(v))));
   case kul::Kind::String:
-    return kul::makeStrings(cols, rows, moved(kul::strings(v)));
+    return kul::makeStrings(outRows, outCols, moved(kul::strings(v)));
   case kul::Kind::CStruct:
     break;
   }
@@ -218,8 +218,10 @@ bool truth(const HostArray *v, const std::string &what) {
     return pythonTruth(v);
   if (!isNumeric(v) || kul::real(v).size() != 1)
     throw ShellError(what + " must be a scalar number or logical, not " +
-                     (isNumeric(v) ? "of size " + shape(v) : "a " + std::string(
-                         kul::kind(v) == kul::Kind::Char ? "text" : "value of another kind")));
+                     (isNumeric(v) ? "of size " + shape(v)
+                                   : "a " + std::string(kul::kind(v) == kul::Kind::Char
+                                                            ? "text"
+                                                            : "value of another kind")));
   const Complex x = element(v, 0);
   if (std::isnan(x.real()))
     throw ShellError(what + " is NaN, neither true nor false");
