@@ -309,53 +309,25 @@ std::vector<std::unique_ptr<Expr>> Parser::arguments(const char *close) {
 
 std::unique_ptr<Expr> Parser::expression() {
   const Nesting level(*this, peek());
-  return orElse();
+  return logical(0);
 }
 
-std::unique_ptr<Expr> Parser::orElse() {
-  auto left = andAlso();
-  while (isOperator("||")) {
-    const Token &op = take();
-    left = measured(binary(op.text, std::move(left), andAlso(), op));
-  }
-  return left;
-}
+// The operators looser than ':', loosest first; each level groups to the left.
+constexpr std::string_view logicalLevels[][6] = {
+    {"||"}, {"&&"}, {"|"}, {"&"}, {"==", "~=", "<", "<=", ">", ">="}};
 
-std::unique_ptr<Expr> Parser::andAlso() {
-  auto left = elementOr();
-  while (isOperator("&&")) {
+std::unique_ptr<Expr> Parser::logical(size_t level) {
+  if (level == std::size(logicalLevels))
+    return range();
+  auto left = logical(level + 1);
+  for (;;) {
+    const auto &ops = logicalLevels[level];
+    if (peek().kind != Token::Operator ||
+        std::find(std::begin(ops), std::end(ops), peek().text) == std::end(ops))
+      return left;
     const Token &op = take();
-    left = measured(binary(op.text, std::move(left), elementOr(), op));
+    left = measured(binary(op.text, std::move(left), logical(level + 1), op));
   }
-  return left;
-}
-
-std::unique_ptr<Expr> Parser::elementOr() {
-  auto left = elementAnd();
-  while (isOperator("|")) {
-    const Token &op = take();
-    left = measured(binary(op.text, std::move(left), elementAnd(), op));
-  }
-  return left;
-}
-
-std::unique_ptr<Expr> Parser::elementAnd() {
-  auto left = comparison();
-  while (isOperator("&")) {
-    const Token &op = take();
-    left = measured(binary(op.text, std::move(left), comparison(), op));
-  }
-  return left;
-}
-
-std::unique_ptr<Expr> Parser::comparison() {
-  auto left = range();
-  while (isOperator("==") || isOperator("~=") || isOperator("<") || isOperator("<=") ||
-         isOperator(">") || isOperator(">=")) {
-    const Token &op = take();
-    left = measured(binary(op.text, std::move(left), range(), op));
-  }
-  return left;
 }
 
 // a:b and a:step:b.

@@ -118,11 +118,7 @@ private:
   std::unique_ptr<Statement> loop();
   std::vector<std::unique_ptr<Expr>> arguments(const char *close);
   std::unique_ptr<Expr> expression();
-  std::unique_ptr<Expr> orElse();
-  std::unique_ptr<Expr> andAlso();
-  std::unique_ptr<Expr> elementOr();
-  std::unique_ptr<Expr> elementAnd();
-  std::unique_ptr<Expr> comparison();
+  std::unique_ptr<Expr> logical(size_t level); // || && | & and comparisons
   std::unique_ptr<Expr> range();
   std::unique_ptr<Expr> additive();
   std::unique_ptr<Expr> multiplicative();

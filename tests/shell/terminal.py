@@ -46,30 +46,24 @@ class Session:
         os.write(self.fd, text.encode())
 
     def statement(self, text, answer, what):
+        """Sends a line, waits for answer (if any) and the next prompt, and
+        returns what came before the answer."""
         self.send(text + "\n")
-        before = self.expect(answer, what)
+        before = self.expect(answer, what) if answer else ""
         self.expect(">> ", what + " (the prompt after it)")
         return before
 
 
 s = Session()
 s.expect(">> ", "the first prompt")
-s.send("sp = sympy__sp();\n")
-s.expect(">> ", "the prompt after a statement")
+s.statement("sp = sympy__sp();", None, "a statement")
 
 # Completion of a variable, and of a Python attribute after 'obj.' (the
 # echo of typed text varies with the terminal: only results are checked).
-s.send("a_long_variable_name = 7;\n")
-s.expect(">> ", "the prompt after an assignment")
-s.send("a_long_var\t\n")
-s.expect("a_long_variable_name = 7", "completing a variable")
-s.expect(">> ", "the prompt after the completed variable")
-s.send("sp.solv\t(sp.Symbol('x')^2 - 4)\n")
-s.expect("ans = [-2, 2]", "completing sp.solv to sp.solve")
-s.expect(">> ", "the prompt after the completed call")
-s.send("numel\t(1:4)\n")
-s.expect("ans = 4", "completing a builtin")
-s.expect(">> ", "the prompt after the builtin")
+s.statement("a_long_variable_name = 7;", None, "an assignment")
+s.statement("a_long_var\t", "a_long_variable_name = 7", "completing a variable")
+s.statement("sp.solv\t(sp.Symbol('x')^2 - 4)", "ans = [-2, 2]", "completing sp.solv to sp.solve")
+s.statement("numel\t(1:4)", "ans = 4", "completing a builtin")
 
 # A block over several lines waits for its end at a continuation prompt.
 s.send("for k = 1:2\n")
