@@ -175,6 +175,8 @@ TEST(ShellParser, BuildsTheTreeTheHostsHabitsAskFor) {
        "while (k < 3) {k = (k + 1); if (k == 2) {break}}"},
       {"for k = v, continue, end", "for k = v {continue}"},
       {"help sp.solve", "help('sp.solve')"},
+      {"disp 'a text'; x = 1", "disp('a text');"},
+      {"a' + b'", "((a') + (b'))"},
       {"x = 1 + ...\n 2", "x = (1 + 2)"},
   };
   for (const auto &[text, expected] : cases)

@@ -113,8 +113,15 @@ std::vector<Token> tokenize(const std::string &text) {
         continue;
       }
       const bool inList = !brackets.empty() && brackets.back() != '(';
+      // "disp 'text'": a blank between a statement's first name and a quote
+      // opens a text, as it does between the elements of a list.
+      const bool commandWord =
+          token.spaceBefore && tokens.back().kind == Token::Identifier &&
+          (tokens.size() == 1 || tokens[tokens.size() - 2].kind == Token::Newline ||
+           (tokens[tokens.size() - 2].kind == Token::Operator &&
+            (tokens[tokens.size() - 2].text == "," || tokens[tokens.size() - 2].text == ";")));
       if (c == '\'' && !tokens.empty() && endsValue(tokens.back()) &&
-          !(token.spaceBefore && inList)) {
+          !(token.spaceBefore && inList) && !commandWord) {
         token.kind = Token::Operator;
         token.text = "'";
         tokens.push_back(token);

@@ -15,16 +15,17 @@ namespace {
 constexpr const char usage[] =
     "usage: kulsh [--plugin PATH]... [--keep-going] [-e CODE | SCRIPT]\n"
     "\n"
-    "Loads each plug-in (by default the main.so built beside kulsh) and runs\n"
-    "CODE, the file SCRIPT, or what standard input gives: at a prompt when it\n"
-    "is a terminal. Statements end at a newline, ',' or ';' (which hides the\n"
-    "result); 'help' lists the commands.\n"
+    "Loads each plug-in (by default the main.so beside kulsh, else the one in\n"
+    "../lib/kulsympy/ from kulsh's own directory) and runs CODE, the file\n"
+    "SCRIPT, or what standard input gives: at a prompt when it is a terminal.\n"
+    "Statements end at a newline, ',' or ';' (which hides the result); 'help'\n"
+    "lists the commands and builtins.\n"
     "\n"
     "  --plugin PATH   load this plug-in (may be given more than once)\n"
     "  --keep-going    report each error and go on with the next statement\n"
     "  -e CODE         run CODE\n"
     "  --help          show this text\n"
-    "  --version       show the version\n";
+    "  --version       show the versions of kulsh, Python and SymPy\n";
 
 std::string directoryOf(const std::string &path) {
   const size_t slash = path.rfind('/');

@@ -112,12 +112,15 @@ void Parser::skipLine() {
     take();
 }
 
-// "help sp.solve", "clear x y": a name followed on its line by bare words is
-// a call with those words as texts.
+// "help sp.solve", "clear x y", "disp 'text'": a name followed on its line by
+// bare words (after help and clear) or quoted texts is a call with those
+// texts.
 bool Parser::commandSyntax() const {
   const Token &word = peek(1);
-  return peek().kind == Token::Identifier && word.spaceBefore && word.kind == Token::Identifier &&
-         (peek().text == "help" || peek().text == "clear");
+  if (peek().kind != Token::Identifier || isKeywordName(peek().text) || !word.spaceBefore)
+    return false;
+  return word.kind == Token::Chars ||
+         (word.kind == Token::Identifier && (peek().text == "help" || peek().text == "clear"));
 }
 
 // name(...) = value: the parenthesis after the name closes right before '='.
@@ -170,7 +173,7 @@ std::unique_ptr<Statement> Parser::statement() {
     auto call = node(Expr::Call, name);
     call->target = node(Expr::Name, name);
     call->target->text = name.text;
-    while (peek().kind == Token::Identifier) {
+    while (peek().kind == Token::Identifier || peek().kind == Token::Chars) {
       auto word = node(Expr::Chars, peek());
       word->text = take().text;
       while (isOperator(".") && peek(1).kind == Token::Identifier && !peek(1).spaceBefore) {

@@ -305,19 +305,22 @@ bool pythonTruth(const HostArray *v) {
   return truth != 0;
 }
 
-std::vector<kul::Value> pythonItems(const HostArray *v) {
+PyRef pythonIterator(const HostArray *v) {
   PyRef iterator(PyObject_GetIter(pythonObject(v)));
   if (!iterator) {
     PyErr_Clear();
     throw ShellError("a for loop needs an array or an iterable Python object, not " +
                      pythonTypeName(v));
   }
-  std::vector<kul::Value> items;
-  while (PyObject *item = PyIter_Next(iterator.get()))
-    items.push_back(fromPython(item));
+  return iterator;
+}
+
+std::optional<kul::Value> pythonNext(PyObject *iterator) {
+  if (PyObject *item = PyIter_Next(iterator))
+    return fromPython(item);
   if (PyErr_Occurred() != nullptr)
     pythonFailure();
-  return items;
+  return std::nullopt;
 }
 
 kul::Value pythonList(const std::vector<kul::Value> &elements) {

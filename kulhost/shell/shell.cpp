@@ -106,21 +106,23 @@ Shell::Flow Shell::execute(const Statement &statement) {
     return Flow::Next;
   }
   case Statement::For: {
+    // One column at a time, or the items of a Python iterable as they come.
     const kul::Value range = value(*statement.expr);
-    std::vector<kul::Value> items;
+    PyRef iterator;
     size_t count = 0;
-    if (isPython(range.get())) {
-      items = pythonItems(range.get());
-      count = items.size();
-    } else if (kul::kind(range.get()) == kul::Kind::CStruct) {
+    if (isPython(range.get()))
+      iterator = pythonIterator(range.get());
+    else if (kul::kind(range.get()) == kul::Kind::CStruct)
       count = 1;
-    } else if (kul::rows(range.get()) * kul::cols(range.get()) != 0) {
+    else if (kul::rows(range.get()) * kul::cols(range.get()) != 0)
       count = kul::cols(range.get());
-    }
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; iterator || k < count; ++k) {
       checkInterrupt();
-      kul::setVariable(statement.assignTo,
-                       items.empty() ? column(range.get(), k) : std::move(items[k]));
+      std::optional<kul::Value> item =
+          iterator ? pythonNext(iterator.get()) : column(range.get(), k);
+      if (!item)
+        break;
+      kul::setVariable(statement.assignTo, std::move(*item));
       if (executeBlock(statement.body) == Flow::Break)
         break;
     }

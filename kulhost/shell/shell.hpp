@@ -153,7 +153,9 @@ kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostAr
 kul::Value pythonNegate(const HostArray *v);
 kul::Value pythonInvert(const HostArray *v); // ~v
 bool pythonTruth(const HostArray *v);
-std::vector<kul::Value> pythonItems(const HostArray *v); // iter(v)
+PyRef pythonIterator(const HostArray *v); // iter(v), for a for loop
+// The next item of an iterator, or nothing at its end.
+std::optional<kul::Value> pythonNext(PyObject *iterator);
 // A list of the elements, each converted as for a call.
 kul::Value pythonList(const std::vector<kul::Value> &elements);
 // The first paragraph of o's documentation, or empty when it has none.
