@@ -297,9 +297,10 @@ std::string docOf(const std::string &topic) {
 
 const std::vector<std::string> &builtinNames() {
   static const std::vector<std::string> names = {
-      "disp",    "size",  "numel", "length", "isempty", "class",   "sqrt",    "exp",     "abs",
-      "floor",   "round", "zeros", "ones",   "double",  "logical", "complex", "num2str", "sprintf",
-      "fprintf", "tic",   "toc",   "who",    "clear",   "help",    "exit",    "quit"};
+      "disp",  "size",   "numel",   "length",  "isempty", "class",   "sqrt",
+      "exp",   "abs",    "floor",   "round",   "zeros",   "ones",    "true",
+      "false", "double", "logical", "complex", "num2str", "sprintf", "fprintf",
+      "tic",   "toc",    "who",     "clear",   "help",    "exit",    "quit"};
   return names;
 }
 
@@ -403,6 +404,14 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
                                              : static_cast<double (*)(double)>(std::round));
   if (name == "zeros" || name == "ones")
     return filled(args, name, name == "ones" ? 1.0 : 0.0);
+  if (name == "true" || name == "false") {
+    if (args.empty())
+      return kul::makeLogical(1, 1, {name == "true" ? 1.0 : 0.0});
+    const kul::Value numbers = filled(args, name, name == "true" ? 1.0 : 0.0);
+    return kul::makeLogical(
+        kul::rows(numbers.get()), kul::cols(numbers.get()),
+        std::vector<double>(kul::real(numbers.get()).begin(), kul::real(numbers.get()).end()));
+  }
   if (name == "complex") {
     if (args.size() != 2)
       throw ShellError("complex takes a real and an imaginary part");

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -133,6 +134,7 @@ int main(int argc, char **argv) {
   } else {
     ok = shell.run(readAll(std::cin), keepGoing, true);
   }
+  std::signal(SIGINT, SIG_DFL); // no interrupt for an interpreter that is ending
   kul::shutdown(kulpy::finalize);
   // A run stopped by Ctrl-C ends as a process killed by SIGINT would.
   return shell.interrupted() ? 130 : ok ? 0 : 1;

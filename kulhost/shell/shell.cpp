@@ -210,8 +210,6 @@ std::optional<kul::Value> Shell::evaluate(const Expr &e, bool valueUsed) {
     for (const auto &[name, x] : constants)
       if (e.text == name)
         return kul::makeScalar(x);
-    if (e.text == "true" || e.text == "false")
-      return kul::makeLogical(1, 1, {e.text == "true" ? 1.0 : 0.0});
     std::vector<kul::Value> none;
     if (isBuiltin(e.text))
       return callBuiltin(e.text, none, valueUsed);
