@@ -211,10 +211,11 @@ TEST(ShellParser, ReportsErrorsWithLineAndColumn) {
 // errors do not.
 TEST(ShellParser, TellsUnfinishedInputFromErrors) {
   const std::pair<const char *, const char *> cases[] = {
-      {"for k = 1:3", "incomplete: line 1, column 12: expected 'end' at the end of the input"},
-      {"if a\n  b\nelse", "incomplete: line 3, column 5: expected 'end' at the end of the input"},
-      {"x = [1 2", "incomplete: line 1, column 9: expected ']' at the end of the input"},
-      {"x = {1,", "incomplete: line 1, column 8: expected '}' at the end of the input"},
+      {"for k = 1:3", "incomplete: line 1, column 1: 'for' without its 'end'"},
+      {"if a\n  b\nelse", "incomplete: line 1, column 1: 'if' without its 'end'"},
+      {"while 1\n  for k = v, end", "incomplete: line 1, column 1: 'while' without its 'end'"},
+      {"x = [1 2", "incomplete: line 1, column 5: '[' without its ']'"},
+      {"x = {1,", "incomplete: line 1, column 5: '{' without its '}'"},
       {"x = (1 + 2", "error: line 1, column 11: expected ')' at the end of the input"},
   };
   for (const auto &[text, expected] : cases)

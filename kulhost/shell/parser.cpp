@@ -214,17 +214,21 @@ void Parser::endStatement(Statement &s) {
   }
 }
 
-// Statements up to one of the closing keywords, which is left for the caller.
-Block Parser::block(std::initializer_list<const char *> closers) {
+void Parser::unclosed(const Token &opener, const std::string &closer) {
+  throw IncompleteInput("line " + std::to_string(opener.line) + ", column " +
+                        std::to_string(opener.column) + ": '" + opener.text + "' without its '" +
+                        closer + "'");
+}
+
+// Statements up to one of the closing keywords, which is left for the caller;
+// opener is the keyword that began the block.
+Block Parser::block(const Token &opener, std::initializer_list<const char *> closers) {
   Block statements;
   for (;;) {
     while (peek().kind == Token::Newline || isOperator(",") || isOperator(";"))
       take();
-    if (peek().kind == Token::End) {
-      const Token &at = peek();
-      throw IncompleteInput("line " + std::to_string(at.line) + ", column " +
-                            std::to_string(at.column) + ": expected 'end' at the end of the input");
-    }
+    if (peek().kind == Token::End)
+      unclosed(opener, "end");
     for (const char *closer : closers)
       if (isKeyword(closer))
         return statements;
@@ -236,17 +240,18 @@ std::unique_ptr<Statement> Parser::ifStatement() {
   const Nesting level(*this, peek());
   auto s = std::make_unique<Statement>();
   s->kind = Statement::If;
-  s->line = take().line;
+  const Token &opener = take();
+  s->line = opener.line;
   s->expr = expression();
-  s->body = block({"elseif", "else", "end"});
+  s->body = block(opener, {"elseif", "else", "end"});
   while (isKeyword("elseif")) {
     take();
     auto condition = expression();
-    s->branches.emplace_back(std::move(condition), block({"elseif", "else", "end"}));
+    s->branches.emplace_back(std::move(condition), block(opener, {"elseif", "else", "end"}));
   }
   if (isKeyword("else")) {
     take();
-    s->branches.emplace_back(nullptr, block({"end"}));
+    s->branches.emplace_back(nullptr, block(opener, {"end"}));
   }
   take(); // 'end'
   endStatement(*s);
@@ -269,7 +274,7 @@ std::unique_ptr<Statement> Parser::loop() {
   }
   s->expr = expression();
   ++loopDepth_;
-  s->body = block({"end"});
+  s->body = block(keyword, {"end"});
   --loopDepth_;
   take(); // 'end'
   endStatement(*s);
@@ -481,7 +486,8 @@ std::unique_ptr<Expr> Parser::primary() {
 
 // [ ] and { }: elements apart by blanks or ',', rows by ';' or a newline.
 std::unique_ptr<Expr> Parser::matrix(Expr::Kind kind, const char *close) {
-  auto e = node(kind, take());
+  const Token &opener = take();
+  auto e = node(kind, opener);
   const int parens = parenDepth_;
   parenDepth_ = 0;
   ++bracketDepth_;
@@ -496,12 +502,8 @@ std::unique_ptr<Expr> Parser::matrix(Expr::Kind kind, const char *close) {
       take();
       break;
     }
-    if (peek().kind == Token::End) {
-      const Token &at = peek();
-      throw IncompleteInput("line " + std::to_string(at.line) + ", column " +
-                            std::to_string(at.column) + ": expected '" + close +
-                            "' at the end of the input");
-    }
+    if (peek().kind == Token::End)
+      unclosed(opener, close);
     if (isOperator(";") || peek().kind == Token::Newline) {
       take();
       endRow();

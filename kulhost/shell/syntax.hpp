@@ -113,7 +113,8 @@ private:
   bool indexedAssignment() const;
   std::unique_ptr<Statement> statement();
   void endStatement(Statement &s);
-  Block block(std::initializer_list<const char *> closers);
+  [[noreturn]] static void unclosed(const Token &opener, const std::string &closer);
+  Block block(const Token &opener, std::initializer_list<const char *> closers);
   std::unique_ptr<Statement> ifStatement();
   std::unique_ptr<Statement> loop();
   std::vector<std::unique_ptr<Expr>> arguments(const char *close);
