@@ -180,7 +180,6 @@ kul::Value transpose(const std::string &op, const HostArray *v) {
   const size_t rows = kul::rows(v), cols = kul::cols(v);
   const size_t outRows = cols, outCols = rows;
   const bool conjugate = op == "'" && kul::isComplex(v);
-  kul::Value t = kul::copy(v);
   // Element (i, j) goes to (j, i); the stand-in stores row by row.
   const auto moved = [&](auto source) {
     auto out = source;
@@ -210,7 +209,7 @@ kul::Value transpose(const std::string &op, const HostArray *v) {
   case kul::Kind::CStruct:
     break;
   }
-  return t; // a C-struct is a scalar
+  return kul::copy(v); // a C-struct is a scalar
 }
 
 bool truth(const HostArray *v, const std::string &what) {
