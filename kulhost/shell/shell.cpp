@@ -60,7 +60,11 @@ bool Shell::run(const std::string &text, bool keepGoing, bool numberLines) {
       break;
     try {
       ends_.clear();
-      execute(*statement);
+      try {
+        execute(*statement);
+      } catch (const std::bad_alloc &) {
+        throw ShellError("out of memory");
+      }
     } catch (const ShellError &e) {
       const std::string message = e.what();
       report(numberLines ? "line " + std::to_string(line_) + ": " + message : message);

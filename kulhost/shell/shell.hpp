@@ -46,6 +46,8 @@ private:
   std::optional<kul::Value> evaluate(const Expr &e, bool valueUsed);
   kul::Value value(const Expr &e); // as evaluate, but a value is required
   std::optional<kul::Value> call(const Expr &e, bool valueUsed);
+  // The arguments of a call of the builtin or command callee, which takes no
+  // keyword arguments.
   std::vector<kul::Value> arguments(const Expr &e, const std::string &callee);
   // The index arguments of e on object; a null value stands for ':'.
   std::vector<kul::Value> indexes(const std::vector<std::unique_ptr<Expr>> &args,
