@@ -100,7 +100,10 @@ std::string lineRead;
 bool lineDone = false;
 bool inputEnded = false; // Ctrl-D on an empty line
 
+// Readline's line handler. Removing itself here keeps readline from showing
+// a fresh prompt before the statement has run.
 void onLine(char *text) {
+  rl_callback_handler_remove();
   lineDone = true;
   inputEnded = text == nullptr;
   lineRead = text != nullptr ? text : "";
@@ -146,12 +149,9 @@ void interactive(Shell &shell) {
     rl_callback_read_char();
     if (!lineDone)
       continue;
-    lineDone = false;
-    rl_callback_handler_remove(); // the terminal as it was, while a statement runs
-    if (inputEnded) {
-      std::cout << "\n";
+    lineDone = false; // the handler is removed: the terminal is as it was
+    if (inputEnded)   // Ctrl-D; readline has ended the line
       break;
-    }
     if (!lineRead.empty())
       add_history(lineRead.c_str());
     pending += (pending.empty() ? "" : "\n") + lineRead;
