@@ -211,29 +211,31 @@ std::string unescaped(const std::string &format) {
   return out;
 }
 
-std::string formatted(const std::string &spec, char conversion, const FormatItem &item) {
-  char text[512];
-  const std::string flags = spec.substr(0, spec.size());
+// snprintf of one conversion into a string of the length it needs.
+template <typename Argument> std::string printed(const std::string &conversion, Argument x) {
+  const int length = std::snprintf(nullptr, 0, conversion.c_str(), x);
+  if (length < 0 || length > 1000000)
+    throw ShellError("sprintf: '" + conversion + "' makes too long a text");
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), conversion.c_str(), x);
+  text.pop_back();
+  return text;
+}
+
+// One conversion: flags holds what stands between '%' and the letter.
+std::string formatted(const std::string &flags, char conversion, const FormatItem &item) {
   if (conversion == 's' || conversion == 'c' || item.isText) {
     const std::string s = item.isText ? item.text : formatDouble(item.number);
-    std::snprintf(text, sizeof text, ("%" + flags + "s").c_str(), s.c_str());
-    return text;
+    return printed("%" + flags + "s", s.c_str());
   }
-  if (std::isnan(item.number) || std::isinf(item.number)) {
-    std::snprintf(text, sizeof text, ("%" + flags.substr(0, flags.find('.')) + "s").c_str(),
-                  formatDouble(item.number).c_str());
-    return text;
-  }
+  if (std::isnan(item.number) || std::isinf(item.number))
+    return printed("%" + flags.substr(0, flags.find('.')) + "s", formatDouble(item.number).c_str());
   if (conversion == 'd' || conversion == 'i' || conversion == 'x') {
-    if (std::nearbyint(item.number) == item.number && std::fabs(item.number) < 9.2e18) {
-      std::snprintf(text, sizeof text, ("%" + flags + "ll" + conversion).c_str(),
-                    static_cast<long long>(item.number));
-      return text;
-    }
+    if (std::nearbyint(item.number) == item.number && std::fabs(item.number) < 9.2e18)
+      return printed("%" + flags + "ll" + conversion, static_cast<long long>(item.number));
     conversion = 'e'; // a fraction is not hidden by %d
   }
-  std::snprintf(text, sizeof text, ("%" + flags + conversion).c_str(), item.number);
-  return text;
+  return printed("%" + flags + conversion, item.number);
 }
 
 // The host's sprintf: the format is used again while arguments remain.

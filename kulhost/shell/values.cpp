@@ -1,4 +1,5 @@
-// Arithmetic on the host's doubles and the shell's display of every value.
+// Host arrays: arithmetic, comparisons, transposes, ranges, joining in [ ],
+// and the shell's display of every value.
 #include "shell.hpp"
 
 #include <charconv>
