@@ -297,19 +297,66 @@ std::string docOf(const std::string &topic) {
 
 } // namespace
 
+namespace {
+
+struct Builtin {
+  const char *name;
+  const char *help;
+};
+
+// Every builtin with its help text, ending in a sentinel row.
+constexpr Builtin builtins[] = {
+    {"disp", "disp(x): shows x without its name; text as it is"},
+    {"size", "size(x): [rows cols] of x"},
+    {"numel", "numel(x): the number of elements of x (len() of a Python object)"},
+    {"length", "length(x): the longer side of x, 0 when it is empty"},
+    {"isempty", "isempty(x): whether x has no elements"},
+    {"class", "class(x): the kind of x, 'double', 'logical', 'char', 'string' or py.TYPE"},
+    {"sqrt", "sqrt(x): square roots, element by element (complex below 0)"},
+    {"exp", "exp(x): e to the power x, element by element"},
+    {"abs", "abs(x): absolute values of real numbers"},
+    {"floor", "floor(x): rounds real numbers down"},
+    {"round", "round(x): rounds real numbers to the nearest whole, halves away from 0"},
+    {"zeros", "zeros(n), zeros(m, n): a matrix of zeros"},
+    {"ones", "ones(n), ones(m, n): a matrix of ones"},
+    {"true", "true, true(n), true(m, n): logical ones"},
+    {"false", "false, false(n), false(m, n): logical zeros"},
+    {"double", "double(x): x as doubles (a Python number by float())"},
+    {"logical", "logical(x): true where x is not zero"},
+    {"complex", "complex(re, im): a complex scalar"},
+    {"num2str", "num2str(x), num2str(x, digits): numbers as text"},
+    {"sprintf", "sprintf(format, args...): text by %d %i %g %f %e %x %s %c, \\n and \\t"},
+    {"fprintf", "fprintf(format, args...): prints what sprintf makes"},
+    {"tic", "tic: starts the stopwatch"},
+    {"toc", "toc: the seconds since tic, shown or returned"},
+    {"who", "who: the names of the variables"},
+    {"clear", "clear, clear name...: removes all or the named variables"},
+    {"help", "help, help name: lists the commands and builtins, or shows one's help"},
+    {"exit", "exit: ends kulsh"},
+    {"quit", "quit: ends kulsh"},
+    {nullptr, nullptr},
+};
+
+const char *builtinHelp(const std::string &name) {
+  for (const Builtin *b = builtins; b->name != nullptr; ++b)
+    if (name == b->name)
+      return b->help;
+  return nullptr;
+}
+
+} // namespace
+
 const std::vector<std::string> &builtinNames() {
-  static const std::vector<std::string> names = {
-      "disp",  "size",   "numel",   "length",  "isempty", "class",   "sqrt",
-      "exp",   "abs",    "floor",   "round",   "zeros",   "ones",    "true",
-      "false", "double", "logical", "complex", "num2str", "sprintf", "fprintf",
-      "tic",   "toc",    "who",     "clear",   "help",    "exit",    "quit"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const Builtin *b = builtins; b->name != nullptr; ++b)
+      all.emplace_back(b->name);
+    return all;
+  }();
   return names;
 }
 
-bool isBuiltin(const std::string &name) {
-  const auto &names = builtinNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+bool isBuiltin(const std::string &name) { return builtinHelp(name) != nullptr; }
 
 namespace {
 
@@ -334,7 +381,9 @@ void help(std::vector<kul::Value> &args) {
     const kul::Command *command = kul::findCommand(topic);
     if (command != nullptr)
       doc = command->help;
-    else if (!isBuiltin(topic))
+    else if (const char *usage = builtinHelp(topic))
+      doc = usage;
+    else
       doc = docOf(topic);
   }
   if (doc.empty())
