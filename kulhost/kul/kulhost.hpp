@@ -18,7 +18,9 @@
 
 namespace kul {
 
-enum class Kind { Double, Char, String, CStruct };
+// Logical values hold 0 and 1 as their real parts; they are no double array
+// to the plug-in.
+enum class Kind { Double, Logical, Char, String, CStruct };
 
 // What klErrMsgTxt throws; the host catches it around every command call.
 class HostError : public std::runtime_error {
@@ -37,6 +39,8 @@ using Value = std::unique_ptr<HostArray, ValueDeleter>;
 Value makeDouble(size_t rows, size_t cols, std::vector<double> real);
 Value makeComplex(size_t rows, size_t cols, std::vector<double> real, std::vector<double> imag);
 Value makeScalar(double x);
+// Each element is true where it is not zero.
+Value makeLogical(size_t rows, size_t cols, std::vector<double> values);
 Value makeChars(size_t rows, size_t cols, std::string bytes);
 Value makeCharRow(std::string_view text);
 Value makeStrings(size_t rows, size_t cols, std::vector<std::string> elements);
@@ -53,7 +57,7 @@ Kind kind(const HostArray *v);
 bool isComplex(const HostArray *v);
 size_t rows(const HostArray *v);
 size_t cols(const HostArray *v);
-std::span<const double> real(const HostArray *v);
+std::span<const double> real(const HostArray *v); // also of a logical array
 std::span<const double> imag(const HostArray *v); // empty for a real array
 std::string_view chars(const HostArray *v);
 const std::vector<std::string> &strings(const HostArray *v);

@@ -18,7 +18,7 @@ struct HostArray {
   size_t rows = 0;
   size_t cols = 0;
   bool complex = false;
-  std::vector<double> real;               // Double: rows * cols, row by row
+  std::vector<double> real;               // Double, Logical: rows * cols, row by row
   std::vector<double> imag;               // Double, complex only
   std::string bytes;                      // Char: rows * cols, row by row
   std::vector<std::string> strings;       // String: rows * cols, row by row

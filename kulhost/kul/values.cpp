@@ -57,6 +57,15 @@ Value makeComplex(size_t rows, size_t cols, std::vector<double> real, std::vecto
 
 Value makeScalar(double x) { return makeDouble(1, 1, {x}); }
 
+Value makeLogical(size_t rows, size_t cols, std::vector<double> values) {
+  requireCount(rows, cols, values.size());
+  for (double &x : values)
+    x = x != 0 ? 1.0 : 0.0;
+  Value v = make(Kind::Logical, rows, cols);
+  v->real = std::move(values);
+  return v;
+}
+
 Value makeChars(size_t rows, size_t cols, std::string bytes) {
   requireCount(rows, cols, bytes.size());
   Value v = make(Kind::Char, rows, cols);

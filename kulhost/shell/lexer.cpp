@@ -17,10 +17,21 @@ namespace {
 bool identifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool identifierPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// Whether a quote after this token transposes rather than opens a text.
+bool endsValue(const Token &t) {
+  if (t.kind == Token::Number || t.kind == Token::Chars || t.kind == Token::String)
+    return true;
+  if (t.kind == Token::Identifier) // a keyword ends no value: "while 'x'" is a text
+    return t.text == "end" || !isKeywordName(t.text);
+  return t.kind == Token::Operator &&
+         (t.text == ")" || t.text == "]" || t.text == "}" || t.text == "'" || t.text == ".'");
+}
+
 } // namespace
 
 std::vector<Token> tokenize(const std::string &text) {
   std::vector<Token> tokens;
+  std::vector<char> brackets; // the open ( [ { in order: blanks separate elements in [ ] and { }
   int line = 1;
   size_t lineStart = 0;
   bool space = false;
@@ -43,6 +54,16 @@ std::vector<Token> tokenize(const std::string &text) {
           ++i;
         continue;
       }
+      if (c == '.' && text.compare(i, 3, "...") == 0) { // continues the statement on the next line
+        while (i < text.size() && text[i] != '\n')
+          ++i;
+        if (i < text.size()) {
+          ++line;
+          lineStart = ++i;
+        }
+        space = true;
+        continue;
+      }
       if (c == '\n') {
         token.kind = Token::Newline;
         tokens.push_back(token);
@@ -55,7 +76,10 @@ std::vector<Token> tokenize(const std::string &text) {
            std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
         size_t end = i;
         while (end < text.size() &&
-               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+               (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                (text[end] == '.' && text.compare(end, 2, ".'") != 0 &&
+                 (end + 1 >= text.size() ||
+                  std::string_view("*/^").find(text[end + 1]) == std::string_view::npos))))
           ++end;
         if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
           size_t exponent = end + 1;
@@ -88,6 +112,22 @@ std::vector<Token> tokenize(const std::string &text) {
         i = end;
         continue;
       }
+      const bool inList = !brackets.empty() && brackets.back() != '(';
+      // "disp 'text'": a blank between a statement's first name and a quote
+      // opens a text, as it does between the elements of a list.
+      const bool commandWord =
+          token.spaceBefore && tokens.back().kind == Token::Identifier &&
+          (tokens.size() == 1 || tokens[tokens.size() - 2].kind == Token::Newline ||
+           (tokens[tokens.size() - 2].kind == Token::Operator &&
+            (tokens[tokens.size() - 2].text == "," || tokens[tokens.size() - 2].text == ";")));
+      if (c == '\'' && !tokens.empty() && endsValue(tokens.back()) &&
+          !(token.spaceBefore && inList) && !commandWord) {
+        token.kind = Token::Operator;
+        token.text = "'";
+        tokens.push_back(token);
+        ++i;
+        continue;
+      }
       if (c == '\'' || c == '"') {
         // A doubled quote stands for the quote itself.
         std::string value;
@@ -111,11 +151,26 @@ std::vector<Token> tokenize(const std::string &text) {
         i = j + 1;
         continue;
       }
-      if (std::string_view("+-*/^()[],;=.").find(c) != std::string_view::npos) {
+      static constexpr std::string_view pairs[] = {"==", "~=", "!=", "<=", ">=", "&&",
+                                                   "||", ".'", ".*", "./", ".^"};
+      std::string op(1, c);
+      for (std::string_view pair : pairs)
+        if (text.compare(i, 2, pair) == 0)
+          op = pair;
+      if (op == "!=")
+        op = "~=";
+      if (op.size() == 2 ||
+          std::string_view("+-*/^()[]{},;=.:<>~&|!").find(c) != std::string_view::npos) {
+        if (op == "!")
+          op = "~";
+        if (op == "(" || op == "[" || op == "{")
+          brackets.push_back(c);
+        else if ((op == ")" || op == "]" || op == "}") && !brackets.empty())
+          brackets.pop_back();
         token.kind = Token::Operator;
-        token.text = std::string(1, c);
+        token.text = op;
         tokens.push_back(token);
-        ++i;
+        i += op.size();
         continue;
       }
       syntaxError(line, column, std::string("unexpected character '") + c + "'");

@@ -5,91 +5,74 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#ifdef KULSH_READLINE
-#include <readline/history.h>
-#include <readline/readline.h>
-#endif
 
 namespace {
 
 constexpr const char usage[] =
     "usage: kulsh [--plugin PATH]... [--keep-going] [-e CODE | SCRIPT]\n"
     "\n"
-    "Loads each plug-in (by default the main.so built beside kulsh) and runs\n"
-    "CODE, the file SCRIPT, or what standard input gives: at a prompt when it\n"
-    "is a terminal. Statements end at a newline, ',' or ';' (which hides the\n"
-    "result); 'help' lists the commands.\n"
+    "Loads each plug-in (by default the main.so beside kulsh, else the one in\n"
+    "../lib/kulsympy/ from kulsh's own directory) and runs CODE, the file\n"
+    "SCRIPT, or what standard input gives: at a prompt when it is a terminal.\n"
+    "Statements end at a newline, ',' or ';' (which hides the result); 'help'\n"
+    "lists the commands and builtins.\n"
     "\n"
     "  --plugin PATH   load this plug-in (may be given more than once)\n"
     "  --keep-going    report each error and go on with the next statement\n"
     "  -e CODE         run CODE\n"
     "  --help          show this text\n"
-    "  --version       show the version\n";
+    "  --version       show the versions of kulsh, Python and SymPy\n";
 
+std::string directoryOf(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The main.so beside kulsh (the build tree), else the installed one in
+// ../lib/kulsympy/ from kulsh's real path.
 std::string defaultPlugin(const char *argv0) {
   char self[4096];
   const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string path = size > 0 ? std::string(self, static_cast<size_t>(size)) : argv0;
-  const size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/main.so";
+  const std::string directory =
+      directoryOf(size > 0 ? std::string(self, static_cast<size_t>(size)) : argv0);
+  std::string beside = directory + "/main.so";
+  if (access(beside.c_str(), F_OK) == 0)
+    return beside;
+  const std::string installed = directory + "/../lib/kulsympy/main.so";
+  return access(installed.c_str(), F_OK) == 0 ? installed : beside;
 }
 
-// How many '[' are still open at the end of text (outside quotes and
-// comments): a matrix goes on over lines at the prompt.
-int openBrackets(const std::string &text) {
-  int depth = 0;
-  char quote = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote) {
-      if (c == quote)
-        quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '%') {
-      while (i < text.size() && text[i] != '\n')
-        ++i;
-    } else if (c == '[') {
-      ++depth;
-    } else if (c == ']') {
-      --depth;
-    } else if (c == '\n') {
-      quote = 0;
-    }
+// "kulsh 0.1.0, Python 3.11.7, SymPy 1.14.0", the versions found at run time.
+std::string versionText() {
+  std::string text = "kulsh " KULSH_VERSION;
+  try {
+    InitializePyRoot();
+  } catch (const kul::HostError &e) {
+    return text + ", Python cannot start (" + e.what() + ")";
   }
-  return depth;
+  PyObject *version = kulpy::evaluate("__import__('platform').python_version()");
+  text += ", Python " + (version ? kulpy::str(version) : std::string("(unknown)"));
+  PyObject *sympy = kulpy::evaluate("__import__('sympy').__version__");
+  if (sympy != nullptr)
+    text += ", SymPy " + kulpy::str(sympy);
+  else
+    text += ", SymPy cannot be imported (" + kulpy::takeError() + ")";
+  kulpy::takeError();
+  for (PyObject *o : {version, sympy})
+    if (o != nullptr)
+      py_dec_ref(o);
+  return text;
 }
 
-bool readLine(const char *prompt, std::string &line) {
-#ifdef KULSH_READLINE
-  char *text = readline(prompt);
-  if (text == nullptr)
-    return false;
-  line = text;
-  if (*text != '\0')
-    add_history(text);
-  std::free(text);
-  return true;
-#else
-  std::cout << prompt << std::flush;
-  return static_cast<bool>(std::getline(std::cin, line));
-#endif
-}
-
-// The prompt: each error is shown, and the session goes on.
-void interactive(kulsh::Shell &shell) {
-  std::string line;
-  while (!shell.exitRequested() && readLine(">> ", line)) {
-    std::string statement = line;
-    while (openBrackets(statement) > 0 && readLine("   ", line))
-      statement += "\n" + line;
-    shell.run(statement, true);
-  }
+std::string readAll(std::istream &in) {
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 } // namespace
@@ -105,13 +88,14 @@ int main(int argc, char **argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::cout << "kulsh " KULSH_VERSION "\n";
+      std::cout << versionText() << "\n";
+      kulpy::finalize();
       return 0;
     }
     if (arg == "--keep-going") {
       keepGoing = true;
     } else if (arg == "--plugin" && i + 1 < argc) {
-      plugins.push_back(argv[++i]);
+      plugins.emplace_back(argv[++i]);
     } else if (arg == "-e" && i + 1 < argc && !script) {
       code = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && !script && !code) {
@@ -132,6 +116,7 @@ int main(int argc, char **argv) {
     return 2;
   }
 
+  kulsh::installInterruptHandler();
   kulsh::Shell shell;
   bool ok = true;
   if (code) {
@@ -143,16 +128,14 @@ int main(int argc, char **argv) {
       kul::shutdown(kulpy::finalize);
       return 2;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    ok = shell.run(text.str(), keepGoing);
+    ok = shell.run(readAll(file), keepGoing, true);
   } else if (isatty(STDIN_FILENO)) {
-    interactive(shell);
+    kulsh::interactive(shell);
   } else {
-    std::stringstream text;
-    text << std::cin.rdbuf();
-    ok = shell.run(text.str(), keepGoing);
+    ok = shell.run(readAll(std::cin), keepGoing, true);
   }
+  std::signal(SIGINT, SIG_DFL); // no interrupt for an interpreter that is ending
   kul::shutdown(kulpy::finalize);
-  return ok ? 0 : 1;
+  // A run stopped by Ctrl-C ends as a process killed by SIGINT would.
+  return shell.interrupted() ? 130 : ok ? 0 : 1;
 }

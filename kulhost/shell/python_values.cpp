@@ -46,6 +46,20 @@ PyRef toPython(const HostArray *v) {
     return PyRef(o);
   }
   switch (kul::kind(v)) {
+  case kul::Kind::Logical: {
+    const auto truth = kul::real(v);
+    if (truth.size() == 1)
+      return PyRef(PyBool_FromLong(truth[0] != 0));
+    PyRef rows(checked(PyList_New(static_cast<Py_ssize_t>(kul::rows(v)))));
+    for (size_t i = 0; i < kul::rows(v); ++i) {
+      PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(kul::cols(v))));
+      PyList_SET_ITEM(rows.get(), static_cast<Py_ssize_t>(i), row);
+      for (size_t j = 0; j < kul::cols(v); ++j)
+        PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j),
+                        PyBool_FromLong(truth[i * kul::cols(v) + j] != 0));
+    }
+    return rows;
+  }
   case kul::Kind::Double: {
     const auto real = kul::real(v);
     const auto imag = kul::imag(v);
@@ -92,7 +106,7 @@ std::string pythonText(PyObject *o) {
   const char *utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
   if (utf8 == nullptr)
     pythonFailure();
-  return std::string(utf8, static_cast<size_t>(size));
+  return {utf8, static_cast<size_t>(size)};
 }
 
 kul::Value pythonAttribute(const HostArray *object, const std::string &name) {
@@ -102,11 +116,124 @@ kul::Value pythonAttribute(const HostArray *object, const std::string &name) {
   return fromPython(PyObject_GetAttrString(o, name.c_str()));
 }
 
-kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args) {
-  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(args.size()))));
-  for (size_t i = 0; i < args.size(); ++i)
-    PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(i), toPython(args[i].get()).release());
-  return fromPython(PyObject_Call(callable, tuple.get(), nullptr));
+bool pythonCallable(const HostArray *v) {
+  PyObject *o = pythonObject(v);
+  return o != nullptr && PyCallable_Check(o) != 0;
+}
+
+kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args,
+                      const std::vector<std::string> &keywords) {
+  size_t positional = 0;
+  for (const std::string &keyword : keywords)
+    positional += keyword.empty() ? 1U : 0U;
+  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(positional))));
+  PyRef named;
+  for (size_t i = 0, next = 0; i < args.size(); ++i) {
+    PyRef argument = toPython(args[i].get());
+    if (keywords[i].empty()) {
+      PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(next++), argument.release());
+      continue;
+    }
+    if (!named)
+      named.reset(checked(PyDict_New()));
+    if (PyDict_GetItemString(named.get(), keywords[i].c_str()) != nullptr)
+      throw ShellError("keyword argument '" + keywords[i] + "' given twice");
+    if (PyDict_SetItemString(named.get(), keywords[i].c_str(), argument.get()) != 0)
+      pythonFailure();
+  }
+  return fromPython(PyObject_Call(callable, tuple.get(), named.get()));
+}
+
+namespace {
+
+// One 1-based host index as a Python key: ':' (null) a whole slice, a whole
+// number its 0-based position, and an evenly spaced row a slice.
+PyRef pythonKey(const HostArray *index) {
+  if (index == nullptr)
+    return PyRef(checked(PySlice_New(nullptr, nullptr, nullptr)));
+  kul::Value converted;
+  if (isPython(index))
+    index = (converted = pythonToDouble(index)).get();
+  if (kul::kind(index) != kul::Kind::Double || kul::isComplex(index))
+    throw ShellError("a Python index takes whole numbers, ranges or ':'");
+  const auto values = kul::real(index);
+  for (double x : values)
+    if (!(x >= 1) || std::nearbyint(x) != x || x > 9e15)
+      throw ShellError("index " + formatDouble(x) + " is not a whole number from 1 up");
+  if (values.size() == 1)
+    return PyRef(number(values[0] - 1));
+  if (values.empty())
+    return PyRef(checked(PySlice_New(PyRef(number(0)).get(), PyRef(number(0)).get(), nullptr)));
+  if (kul::rows(index) != 1 && kul::cols(index) != 1)
+    throw ShellError("a Python index takes a row of positions, not a " + shape(index) + " matrix");
+  const double step = values[1] - values[0];
+  for (size_t k = 1; k < values.size(); ++k)
+    if (step == 0 || values[k] - values[k - 1] != step)
+      throw ShellError("a Python index takes evenly spaced positions, as a range gives them");
+  const double stop = values.back() - 1 + step; // one past the last, in Python's counting
+  PyRef start(number(values[0] - 1)), end(stop < 0 ? nullptr : number(stop)), by(number(step));
+  return PyRef(checked(PySlice_New(start.get(), end ? end.get() : Py_None, by.get())));
+}
+
+PyRef pythonKeys(const std::vector<kul::Value> &indexes) {
+  if (indexes.size() == 1)
+    return pythonKey(indexes[0].get());
+  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(indexes.size()))));
+  for (size_t k = 0; k < indexes.size(); ++k)
+    PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(k),
+                     pythonKey(indexes[k].get()).release());
+  return tuple;
+}
+
+} // namespace
+
+kul::Value pythonIndex(const HostArray *object, const std::vector<kul::Value> &indexes) {
+  if (indexes.empty())
+    return kul::copy(object);
+  PyRef key = pythonKeys(indexes);
+  return fromPython(PyObject_GetItem(pythonObject(object), key.get()));
+}
+
+void pythonAssignIndexed(const HostArray *object, const std::vector<kul::Value> &indexes,
+                         const HostArray *x) {
+  if (indexes.empty())
+    throw ShellError("an indexed assignment needs an index");
+  PyRef key = pythonKeys(indexes);
+  PyRef item = toPython(x);
+  if (PyObject_SetItem(pythonObject(object), key.get(), item.get()) != 0)
+    pythonFailure();
+}
+
+std::optional<size_t> pythonLength(const HostArray *v) {
+  PyObject *o = pythonObject(v);
+  if (o == nullptr || (!PySequence_Check(o) && !PyMapping_Check(o)))
+    return std::nullopt;
+  const Py_ssize_t length = PyObject_Length(o);
+  if (length < 0) {
+    PyErr_Clear(); // no length: a single object
+    return std::nullopt;
+  }
+  return static_cast<size_t>(length);
+}
+
+size_t pythonEnd(const HostArray *object, size_t position, size_t count) {
+  PyObject *o = pythonObject(object);
+  if (count == 1) {
+    const Py_ssize_t length = PyObject_Length(o);
+    if (length < 0)
+      pythonFailure();
+    return static_cast<size_t>(length);
+  }
+  PyRef shape(PyObject_GetAttrString(o, "shape"));
+  if (!shape) {
+    PyErr_Clear();
+    throw ShellError("'end' needs a shape: " + pythonTypeName(object) + " has none");
+  }
+  PyRef extent(checked(PySequence_GetItem(shape.get(), static_cast<Py_ssize_t>(position))));
+  const Py_ssize_t n = PyNumber_AsSsize_t(extent.get(), PyExc_OverflowError);
+  if (n < 0)
+    pythonFailure();
+  return static_cast<size_t>(n);
 }
 
 kul::Value pythonToDouble(const HostArray *v) {
@@ -122,7 +249,7 @@ kul::Value pythonToDouble(const HostArray *v) {
 }
 
 std::string pythonTypeName(const HostArray *v) {
-  PyObject *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
+  auto *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
   PyRef module(PyObject_GetAttrString(type, "__module__"));
   PyRef name(PyObject_GetAttrString(type, "__qualname__"));
   PyErr_Clear();
@@ -151,6 +278,82 @@ kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b) {
 
 kul::Value pythonNegate(const HostArray *v) {
   return fromPython(PyNumber_Negative(pythonObject(v)));
+}
+
+kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostArray *b) {
+  PyRef left = toPython(a);
+  PyRef right = toPython(b);
+  if (op == "&")
+    return fromPython(PyNumber_And(left.get(), right.get()));
+  if (op == "|")
+    return fromPython(PyNumber_Or(left.get(), right.get()));
+  static const std::pair<const char *, int> operators[] = {
+      {"==", Py_EQ}, {"~=", Py_NE}, {"<", Py_LT}, {"<=", Py_LE}, {">", Py_GT}, {">=", Py_GE}};
+  int code = Py_EQ;
+  for (const auto &[name, value] : operators)
+    if (op == name)
+      code = value;
+  return fromPython(PyObject_RichCompare(left.get(), right.get(), code));
+}
+
+kul::Value pythonInvert(const HostArray *v) { return fromPython(PyNumber_Invert(pythonObject(v))); }
+
+bool pythonTruth(const HostArray *v) {
+  const int truth = PyObject_IsTrue(pythonObject(v));
+  if (truth < 0)
+    pythonFailure();
+  return truth != 0;
+}
+
+PyRef pythonIterator(const HostArray *v) {
+  PyRef iterator(PyObject_GetIter(pythonObject(v)));
+  if (!iterator) {
+    PyErr_Clear();
+    throw ShellError("a for loop needs an array or an iterable Python object, not " +
+                     pythonTypeName(v));
+  }
+  return iterator;
+}
+
+std::optional<kul::Value> pythonNext(PyObject *iterator) {
+  if (PyObject *item = PyIter_Next(iterator))
+    return fromPython(item);
+  if (PyErr_Occurred() != nullptr)
+    pythonFailure();
+  return std::nullopt;
+}
+
+kul::Value pythonList(const std::vector<kul::Value> &elements) {
+  PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(elements.size()))));
+  for (size_t k = 0; k < elements.size(); ++k)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(k), toPython(elements[k].get()).release());
+  return fromPython(list.release());
+}
+
+std::string pythonHelp(PyObject *o) {
+  PyRef inspect(checked(PyImport_ImportModule("inspect")));
+  PyRef doc(checked(PyObject_CallMethod(inspect.get(), "getdoc", "O", o)));
+  if (doc.get() == Py_None)
+    return {};
+  std::string text = pythonText(doc.get());
+  text = text.substr(0, text.find("\n\n"));
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+std::vector<std::string> pythonNames(PyObject *o) {
+  std::vector<std::string> names;
+  PyRef list(PyObject_Dir(o));
+  if (!list) {
+    PyErr_Clear();
+    return names;
+  }
+  for (Py_ssize_t k = 0; k < PyList_Size(list.get()); ++k)
+    if (const char *name = PyUnicode_AsUTF8(PyList_GET_ITEM(list.get(), k)))
+      names.emplace_back(name);
+  PyErr_Clear();
+  return names;
 }
 
 } // namespace kulsh

@@ -1,9 +1,7 @@
-// Running statements: names, calls, commands, builtins and assignment.
+// Running statements: control flow, names, calls, indexing and assignment.
 #include "shell.hpp"
 
 #include <cmath>
-#include <complex>
-#include <cstdio>
 #include <iostream>
 #include <numbers>
 
@@ -11,98 +9,49 @@ namespace kulsh {
 
 namespace {
 
-bool isDouble(const HostArray *v) { return kul::kind(v) == kul::Kind::Double; }
-
-const HostArray *only(std::vector<kul::Value> &args, const std::string &name) {
-  if (args.size() != 1)
-    throw ShellError(name + " takes one argument");
-  return args[0].get();
-}
-
-double scalarArgument(const HostArray *v, const std::string &name) {
-  if (!isDouble(v) || kul::real(v).size() != 1)
-    throw ShellError(name + " needs a numeric scalar");
-  return kul::real(v)[0];
-}
-
-std::string textArgument(const HostArray *v, const std::string &name) {
-  if (kul::kind(v) == kul::Kind::Char && kul::rows(v) <= 1)
-    return std::string(kul::chars(v));
-  if (kul::kind(v) == kul::Kind::String && kul::strings(v).size() == 1)
-    return kul::strings(v)[0];
-  throw ShellError(name + " needs a name as text");
-}
-
-kul::Value elementwise(const HostArray *v, const std::string &name, double (*real)(double),
-                       std::complex<double> (*complex)(const std::complex<double> &),
-                       bool negativeIsComplex) {
-  if (!isDouble(v))
-    throw ShellError(name + " needs numbers");
-  const auto re = kul::real(v);
-  bool anyComplex = kul::isComplex(v);
-  for (double x : re)
-    anyComplex = anyComplex || (negativeIsComplex && x < 0);
-  if (!anyComplex) {
-    std::vector<double> out(re.size());
-    for (size_t k = 0; k < re.size(); ++k)
-      out[k] = real(re[k]);
-    return kul::makeDouble(kul::rows(v), kul::cols(v), std::move(out));
-  }
-  std::vector<double> outRe(re.size()), outIm(re.size());
-  for (size_t k = 0; k < re.size(); ++k) {
-    const auto z = complex({re[k], kul::isComplex(v) ? kul::imag(v)[k] : 0.0});
-    outRe[k] = z.real();
-    outIm[k] = z.imag();
-  }
-  return kul::makeComplex(kul::rows(v), kul::cols(v), std::move(outRe), std::move(outIm));
-}
-
-kul::Value filled(std::vector<kul::Value> &args, const std::string &name, double value) {
-  if (args.empty() || args.size() > 2)
-    throw ShellError(name + " takes one or two sizes");
-  const double m = scalarArgument(args[0].get(), name);
-  const double n = args.size() == 2 ? scalarArgument(args[1].get(), name) : m;
-  if (!(m >= 0 && n >= 0 && m * n <= 1e8) || std::nearbyint(m) != m || std::nearbyint(n) != n)
-    throw ShellError(name + " needs sizes that are whole numbers from 0 up");
-  const auto rows = static_cast<size_t>(m), cols = static_cast<size_t>(n);
-  return kul::makeDouble(rows, cols, std::vector<double>(rows * cols, value));
-}
-
-constexpr const char *builtinNames[] = {"disp",  "size", "class",  "sqrt",   "exp",
-                                        "zeros", "ones", "double", "who",    "clear",
-                                        "help",  "exit", "quit",   "complex"};
-
-bool isBuiltin(const std::string &name) {
-  for (const char *builtin : builtinNames)
-    if (name == builtin)
-      return true;
-  return false;
-}
-
-} // namespace
-
-namespace {
-void report(const ShellError &e) {
+void report(const std::string &message) {
   std::cout.flush();
-  std::cerr << "error: " << e.what() << std::endl;
+  std::cerr << "error: " << message << std::endl;
 }
+
+// Counts one level of evaluation for as long as it lives.
+class EvaluationDepth {
+public:
+  explicit EvaluationDepth(int &depth) : depth_(depth) {
+    if (++depth_ > 2 * maxTreeDepth) {
+      --depth_;
+      throw ShellError("expressions nested too deeply to evaluate");
+    }
+  }
+  ~EvaluationDepth() { --depth_; }
+  EvaluationDepth(const EvaluationDepth &) = delete;
+  EvaluationDepth &operator=(const EvaluationDepth &) = delete;
+
+private:
+  int &depth_;
+};
+
+std::string labelOf(const Expr &e) { return e.kind == Expr::Name ? e.text : "the value"; }
+
 } // namespace
 
-bool Shell::run(const std::string &text, bool keepGoing) {
+bool Shell::run(const std::string &text, bool keepGoing, bool numberLines) {
+  preparePythonInterrupts();
+  interrupted_ = false;
   std::unique_ptr<Parser> parser;
   try {
     parser = std::make_unique<Parser>(text);
   } catch (const ShellError &e) {
-    report(e);
+    report(e.what());
     return false;
   }
   bool allRan = true;
-  while (!exitRequested_ && (allRan || keepGoing)) {
+  while (!exitRequested_ && (allRan || keepGoing) && !interrupted_) {
     std::unique_ptr<Statement> statement;
     try {
       statement = parser->next();
     } catch (const ShellError &e) {
-      report(e);
+      report(e.what());
       allRan = false;
       parser->skipLine(); // the rest of the faulty line
       continue;
@@ -110,30 +59,137 @@ bool Shell::run(const std::string &text, bool keepGoing) {
     if (!statement)
       break;
     try {
-      execute(*statement);
+      ends_.clear();
+      try {
+        execute(*statement);
+      } catch (const std::bad_alloc &) {
+        throw ShellError("out of memory");
+      }
     } catch (const ShellError &e) {
-      report(e);
+      const std::string message = e.what();
+      report(numberLines ? "line " + std::to_string(line_) + ": " + message : message);
       allRan = false;
+      if (message == interruptMessage || interruptRequested != 0) {
+        interrupted_ = true; // Ctrl-C ends the run, also with keepGoing
+        clearInterrupt();
+      }
     }
   }
   std::cout.flush();
   return allRan;
 }
 
-void Shell::execute(const Statement &statement) {
-  const bool assigns = !statement.assignTo.empty();
-  std::optional<kul::Value> result = evaluate(*statement.expr, assigns);
+Shell::Flow Shell::executeBlock(const Block &block) {
+  for (const auto &statement : block) {
+    const Flow flow = execute(*statement);
+    if (flow != Flow::Next)
+      return flow;
+  }
+  return Flow::Next;
+}
+
+Shell::Flow Shell::execute(const Statement &statement) {
+  checkInterrupt();
+  preparePythonInterrupts();
+  line_ = statement.line;
+  switch (statement.kind) {
+  case Statement::Break:
+    return Flow::Break;
+  case Statement::Continue:
+    return Flow::Continue;
+  case Statement::Assign:
+    assign(statement);
+    return Flow::Next;
+  case Statement::If: {
+    if (condition(*statement.expr))
+      return executeBlock(statement.body);
+    for (const auto &[test, body] : statement.branches) {
+      if (!test || condition(*test))
+        return executeBlock(body);
+    }
+    return Flow::Next;
+  }
+  case Statement::For: {
+    // One column at a time, or the items of a Python iterable as they come.
+    const kul::Value range = value(*statement.expr);
+    PyRef iterator;
+    size_t count = 0;
+    if (isPython(range.get()))
+      iterator = pythonIterator(range.get());
+    else if (kul::kind(range.get()) == kul::Kind::CStruct)
+      count = 1;
+    else if (kul::rows(range.get()) * kul::cols(range.get()) != 0)
+      count = kul::cols(range.get());
+    for (size_t k = 0; iterator || k < count; ++k) {
+      checkInterrupt();
+      std::optional<kul::Value> item =
+          iterator ? pythonNext(iterator.get()) : column(range.get(), k);
+      if (!item)
+        break;
+      kul::setVariable(statement.assignTo, std::move(*item));
+      if (executeBlock(statement.body) == Flow::Break)
+        break;
+    }
+    return Flow::Next;
+  }
+  case Statement::While:
+    for (;;) {
+      checkInterrupt();
+      if (!condition(*statement.expr) || executeBlock(statement.body) == Flow::Break)
+        break;
+    }
+    return Flow::Next;
+  case Statement::Expression:
+    break;
+  }
+  std::optional<kul::Value> result = evaluate(*statement.expr, false);
   if (!result)
-    return; // a command with no value, called for its effect
+    return Flow::Next; // a command with no value, called for its effect
   // A bare variable shows under its own name and leaves ans alone.
   const bool bareVariable =
       statement.expr->kind == Expr::Name && kul::variable(statement.expr->text);
-  const std::string name = assigns        ? statement.assignTo
-                           : bareVariable ? statement.expr->text
-                                          : "ans";
+  const std::string name = bareVariable ? statement.expr->text : "ans";
   if (statement.display)
     std::cout << display(name, result->get());
   kul::setVariable(name, std::move(*result));
+  return Flow::Next;
+}
+
+// name = value, or name(indexes) = value: the variable changes only once the
+// whole new value is made.
+void Shell::assign(const Statement &statement) {
+  const std::string &name = statement.assignTo;
+  if (!statement.indexed) {
+    kul::Value v = value(*statement.expr);
+    if (statement.display)
+      std::cout << display(name, v.get());
+    kul::setVariable(name, std::move(v));
+    return;
+  }
+  const HostArray *old = kul::variable(name);
+  const kul::Value empty = kul::makeDouble(0, 0, {});
+  for (const auto &arg : statement.indexes)
+    if (arg->kind == Expr::Keyword)
+      throw ShellError("an index takes no keyword arguments");
+  std::vector<kul::Value> at = indexes(statement.indexes, old ? old : empty.get());
+  const kul::Value x = value(*statement.expr);
+  old = kul::variable(name); // the right side may have changed it
+  if (old != nullptr && isPython(old)) {
+    pythonAssignIndexed(old, at, x.get());
+    if (statement.display)
+      std::cout << display(name, old);
+    return;
+  }
+  kul::Value updated = assignIndexed(old, at, x.get(), name);
+  if (statement.display)
+    std::cout << display(name, updated.get());
+  kul::setVariable(name, std::move(updated));
+}
+
+bool Shell::condition(const Expr &e) {
+  line_ = e.line;
+  const kul::Value v = value(e);
+  return truth(v.get(), "a condition");
 }
 
 kul::Value Shell::value(const Expr &e) {
@@ -142,6 +198,7 @@ kul::Value Shell::value(const Expr &e) {
 }
 
 std::optional<kul::Value> Shell::evaluate(const Expr &e, bool valueUsed) {
+  const EvaluationDepth level(depth_);
   switch (e.kind) {
   case Expr::Number:
     return kul::makeScalar(e.number);
@@ -172,51 +229,150 @@ std::optional<kul::Value> Shell::evaluate(const Expr &e, bool valueUsed) {
   }
   case Expr::Unary: {
     kul::Value operand = value(*e.args[0]);
-    if (e.op == '+')
-      return operand;
-    return negate(operand.get());
+    if (e.op == "~")
+      return logicalNot(operand.get());
+    if (e.op == "-")
+      return negate(operand.get());
+    return operand;
   }
-  case Expr::Binary: {
-    const kul::Value left = value(*e.args[0]);
-    const kul::Value right = value(*e.args[1]);
-    return arithmetic(e.op, left.get(), right.get());
+  case Expr::Binary:
+    if (e.op == "&&" || e.op == "||") { // the right side runs only when it decides
+      const std::string what = "an operand of " + e.op;
+      const kul::Value left = value(*e.args[0]);
+      bool result = truth(left.get(), what);
+      if (result == (e.op == "&&")) {
+        const kul::Value right = value(*e.args[1]);
+        result = truth(right.get(), what);
+      }
+      return kul::makeLogical(1, 1, {result ? 1.0 : 0.0});
+    } else {
+      const kul::Value left = value(*e.args[0]);
+      const kul::Value right = value(*e.args[1]);
+      if (e.op.size() == 1 && std::string_view("+-*/^").find(e.op[0]) != std::string_view::npos)
+        return arithmetic(e.op[0], left.get(), right.get());
+      return comparison(e.op, left.get(), right.get());
+    }
+  case Expr::Transpose: {
+    const kul::Value operand = value(*e.args[0]);
+    return transpose(e.op, operand.get());
   }
-  case Expr::Matrix:
-    return matrix(e);
+  case Expr::Range: {
+    std::vector<double> bounds;
+    for (const auto &arg : e.args) {
+      const kul::Value bound = value(*arg);
+      bounds.push_back(scalarNumber(bound.get(), "a range"));
+    }
+    return bounds.size() == 2 ? range(bounds[0], 1, bounds[1])
+                              : range(bounds[0], bounds[1], bounds[2]);
+  }
+  case Expr::Matrix: {
+    std::vector<std::vector<kul::Value>> rows;
+    for (const auto &row : e.rows) {
+      rows.emplace_back();
+      for (const auto &element : row)
+        rows.back().push_back(value(*element));
+    }
+    return concatenate(std::move(rows));
+  }
+  case Expr::List: {
+    std::vector<kul::Value> elements;
+    if (!e.rows.empty())
+      for (const auto &element : e.rows[0])
+        elements.push_back(value(*element));
+    return pythonList(elements);
+  }
+  case Expr::Colon:
+    throw ShellError("':' alone stands only in an index");
+  case Expr::End:
+    return endValue();
+  case Expr::Keyword:
+    throw ShellError("a keyword argument stands only in a call");
   }
   return std::nullopt;
 }
 
+kul::Value Shell::endValue() {
+  if (ends_.empty())
+    throw ShellError("'end' outside an index");
+  const EndContext &at = ends_.back();
+  if (isPython(at.object))
+    return kul::makeScalar(static_cast<double>(pythonEnd(at.object, at.position, at.count)));
+  const size_t rows = kul::rows(at.object), cols = kul::cols(at.object);
+  const size_t extent = at.count == 1      ? rows * cols
+                        : at.position == 0 ? rows
+                        : at.position == 1 ? cols
+                                           : 1;
+  return kul::makeScalar(static_cast<double>(extent));
+}
+
+std::vector<kul::Value> Shell::arguments(const Expr &e, const std::string &callee) {
+  std::vector<kul::Value> args;
+  for (const auto &arg : e.args) {
+    if (arg->kind == Expr::Keyword)
+      throw ShellError("keyword argument '" + arg->text + "' given to " + callee +
+                       ": only Python calls take keyword arguments");
+    args.push_back(value(*arg));
+  }
+  return args;
+}
+
+std::vector<kul::Value> Shell::indexes(const std::vector<std::unique_ptr<Expr>> &args,
+                                       const HostArray *object) {
+  std::vector<kul::Value> out;
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (args[k]->kind == Expr::Colon) {
+      out.emplace_back();
+      continue;
+    }
+    ends_.push_back({object, k, args.size()});
+    try {
+      out.push_back(value(*args[k]));
+    } catch (...) {
+      ends_.pop_back();
+      throw;
+    }
+    ends_.pop_back();
+  }
+  return out;
+}
+
 std::optional<kul::Value> Shell::call(const Expr &e, bool valueUsed) {
-  const auto arguments = [&] {
-    std::vector<kul::Value> args;
-    for (const auto &arg : e.args)
-      args.push_back(value(*arg));
-    return args;
-  };
   if (e.target->kind == Expr::Name && !kul::variable(e.target->text)) {
     const std::string &name = e.target->text;
     if (isBuiltin(name)) {
-      std::vector<kul::Value> args = arguments();
+      std::vector<kul::Value> args = arguments(e, name);
       return callBuiltin(name, args, valueUsed);
     }
     if (const kul::Command *command = kul::findCommand(name)) {
-      std::vector<kul::Value> args = arguments();
+      std::vector<kul::Value> args = arguments(e, name);
       return callCommand(*command, args, valueUsed);
     }
     throw ShellError("'" + name + "' is undefined");
   }
   const kul::Value callee = value(*e.target);
-  PyObject *callable = pythonObject(callee.get());
-  if (callable == nullptr)
-    throw ShellError("only a Python object can be called; indexing is not supported");
-  std::vector<kul::Value> args = arguments();
-  return pythonCall(callable, args);
+  if (pythonCallable(callee.get())) {
+    std::vector<kul::Value> args;
+    std::vector<std::string> keywords;
+    for (const auto &arg : e.args) {
+      const bool keyword = arg->kind == Expr::Keyword;
+      args.push_back(value(keyword ? *arg->args[0] : *arg));
+      keywords.push_back(keyword ? arg->text : "");
+    }
+    return pythonCall(pythonObject(callee.get()), args, keywords);
+  }
+  for (const auto &arg : e.args)
+    if (arg->kind == Expr::Keyword)
+      throw ShellError("an index takes no keyword arguments");
+  const std::vector<kul::Value> at = indexes(e.args, callee.get());
+  if (isPython(callee.get()))
+    return pythonIndex(callee.get(), at);
+  return indexValue(callee.get(), at, labelOf(*e.target));
 }
 
 std::optional<kul::Value> Shell::callCommand(const kul::Command &command,
                                              std::vector<kul::Value> &args, bool valueUsed) {
   std::vector<const HostArray *> inputs;
+  inputs.reserve(args.size());
   for (const kul::Value &arg : args)
     inputs.push_back(arg.get());
   std::cout.flush(); // the command's console text comes after what came before
@@ -230,148 +386,6 @@ std::optional<kul::Value> Shell::callCommand(const kul::Command &command,
     return std::nullopt;
   }
   return std::move(result.outputs[0]);
-}
-
-std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vector<kul::Value> &args,
-                                             bool valueUsed) {
-  const auto noValue = [&]() -> std::optional<kul::Value> {
-    if (valueUsed)
-      throw ShellError(name + " returned no value");
-    return std::nullopt;
-  };
-  if (name == "disp") {
-    std::cout << display("", only(args, name));
-    return noValue();
-  }
-  if (name == "size") {
-    const HostArray *v = only(args, name);
-    return kul::makeDouble(1, 2,
-                           {static_cast<double>(kul::rows(v)), static_cast<double>(kul::cols(v))});
-  }
-  if (name == "class") {
-    const HostArray *v = only(args, name);
-    switch (kul::kind(v)) {
-    case kul::Kind::Double:
-      return kul::makeCharRow("double");
-    case kul::Kind::Char:
-      return kul::makeCharRow("char");
-    case kul::Kind::String:
-      return kul::makeCharRow("string");
-    case kul::Kind::CStruct:
-      return kul::makeCharRow(isPython(v) ? pythonTypeName(v) : "cstruct");
-    }
-  }
-  if (name == "sqrt")
-    return elementwise(
-        only(args, name), name, std::sqrt,
-        [](const std::complex<double> &z) { return std::sqrt(z); }, true);
-  if (name == "exp")
-    return elementwise(
-        only(args, name), name, std::exp, [](const std::complex<double> &z) { return std::exp(z); },
-        false);
-  if (name == "zeros" || name == "ones")
-    return filled(args, name, name == "ones" ? 1.0 : 0.0);
-  if (name == "complex") {
-    if (args.size() != 2)
-      throw ShellError("complex takes a real and an imaginary part");
-    const double re = scalarArgument(args[0].get(), name);
-    const double im = scalarArgument(args[1].get(), name);
-    return kul::makeComplex(1, 1, {re}, {im});
-  }
-  if (name == "double") {
-    const HostArray *v = only(args, name);
-    if (isPython(v))
-      return pythonToDouble(v);
-    if (isDouble(v))
-      return kul::copy(v);
-    throw ShellError("double needs a number or a Python number");
-  }
-  if (name == "who") {
-    for (const std::string &variable : kul::variableNames())
-      std::cout << variable << "\n";
-    return noValue();
-  }
-  if (name == "clear") {
-    if (args.empty())
-      kul::clearWorkspace();
-    for (const kul::Value &arg : args)
-      kul::removeVariable(textArgument(arg.get(), name));
-    return noValue();
-  }
-  if (name == "help") {
-    if (args.empty()) {
-      std::cout << "Commands:\n";
-      for (const kul::Command &command : kul::commands())
-        std::cout << "  " << command.name << "\n";
-      std::cout << "Builtins:\n ";
-      for (const char *builtin : builtinNames)
-        std::cout << " " << builtin;
-      std::cout << "\n";
-      return noValue();
-    }
-    const std::string topic = textArgument(only(args, name), name);
-    const kul::Command *command = kul::findCommand(topic);
-    if (command == nullptr && !isBuiltin(topic))
-      throw ShellError("'" + topic + "' is undefined");
-    if (command != nullptr && !command->help.empty())
-      std::cout << command->help << "\n";
-    else
-      std::cout << topic << " has no help text\n";
-    return noValue();
-  }
-  // exit, quit
-  exitRequested_ = true;
-  return noValue();
-}
-
-kul::Value Shell::matrix(const Expr &e) {
-  // Each row is the elements side by side; the rows are stacked.
-  size_t totalRows = 0, width = 0;
-  bool complex = false;
-  std::vector<std::vector<kul::Value>> rows;
-  for (const auto &row : e.rows) {
-    std::vector<kul::Value> values;
-    size_t rowHeight = 0, rowWidth = 0;
-    for (const auto &element : row) {
-      kul::Value v = value(*element);
-      if (!isDouble(v.get()))
-        throw ShellError("a matrix holds numbers only");
-      if (kul::rows(v.get()) * kul::cols(v.get()) == 0)
-        continue;
-      if (rowHeight != 0 && kul::rows(v.get()) != rowHeight)
-        throw ShellError("the elements of a matrix row must have the same number of rows");
-      rowHeight = kul::rows(v.get());
-      rowWidth += kul::cols(v.get());
-      complex = complex || kul::isComplex(v.get());
-      values.push_back(std::move(v));
-    }
-    if (values.empty())
-      continue;
-    if (width != 0 && rowWidth != width)
-      throw ShellError("the rows of a matrix must have the same number of columns");
-    width = rowWidth;
-    totalRows += rowHeight;
-    rows.push_back(std::move(values));
-  }
-  std::vector<double> real(totalRows * width), imag(complex ? totalRows * width : 0);
-  size_t top = 0;
-  for (const auto &values : rows) {
-    size_t left = 0;
-    for (const kul::Value &v : values) {
-      const size_t r = kul::rows(v.get()), c = kul::cols(v.get());
-      for (size_t i = 0; i < r; ++i)
-        for (size_t j = 0; j < c; ++j) {
-          real[(top + i) * width + left + j] = kul::real(v.get())[i * c + j];
-          if (complex && kul::isComplex(v.get()))
-            imag[(top + i) * width + left + j] = kul::imag(v.get())[i * c + j];
-        }
-      left += c;
-    }
-    top += kul::rows(values[0].get());
-  }
-  if (complex)
-    return kul::makeComplex(totalRows, width, std::move(real), std::move(imag));
-  return kul::makeDouble(totalRows, width, std::move(real));
 }
 
 } // namespace kulsh

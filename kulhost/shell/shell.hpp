@@ -7,45 +7,117 @@
 #include "kulhost.hpp"
 #include "kulpython.h"
 
+#include <csignal>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kulsh {
+
+// Set by the SIGINT handler; loops and statements check it.
+extern volatile std::sig_atomic_t interruptRequested;
+// Throws the KeyboardInterrupt error when Ctrl-C was pressed, dropping the
+// interrupt Python may hold too.
+void checkInterrupt();
+// Forgets a Ctrl-C that came after the error it caused was reported.
+void clearInterrupt();
+// Makes SIGINT set interruptRequested (and interrupt Python's calls).
+void installInterruptHandler();
+inline constexpr const char *interruptMessage = "KeyboardInterrupt";
 
 class Shell {
 public:
   // Runs every statement of text, in order. Without keepGoing the first error
-  // ends the run. Returns whether every statement ran.
-  bool run(const std::string &text, bool keepGoing);
+  // ends the run. numberLines puts "line N: " before a run-time error's
+  // message, as for a script. Returns whether every statement ran.
+  bool run(const std::string &text, bool keepGoing, bool numberLines = false);
   bool exitRequested() const { return exitRequested_; }
+  // Whether the last error reported was a Ctrl-C.
+  bool interrupted() const { return interrupted_; }
 
 private:
-  void execute(const Statement &statement);
+  enum class Flow { Next, Break, Continue };
+  Flow execute(const Statement &statement);
+  Flow executeBlock(const Block &block);
+  void assign(const Statement &statement);
+  bool condition(const Expr &e);
   // The value of e, or nothing for a command that returned no value (only
   // where valueUsed is false).
   std::optional<kul::Value> evaluate(const Expr &e, bool valueUsed);
   kul::Value value(const Expr &e); // as evaluate, but a value is required
   std::optional<kul::Value> call(const Expr &e, bool valueUsed);
+  // The arguments of a call of the builtin or command callee, which takes no
+  // keyword arguments.
+  std::vector<kul::Value> arguments(const Expr &e, const std::string &callee);
+  // The index arguments of e on object; a null value stands for ':'.
+  std::vector<kul::Value> indexes(const std::vector<std::unique_ptr<Expr>> &args,
+                                  const HostArray *object);
+  kul::Value endValue();
   std::optional<kul::Value> callBuiltin(const std::string &name, std::vector<kul::Value> &args,
                                         bool valueUsed);
-  std::optional<kul::Value> callCommand(const kul::Command &command, std::vector<kul::Value> &args,
-                                        bool valueUsed);
-  kul::Value matrix(const Expr &e);
+  static std::optional<kul::Value> callCommand(const kul::Command &command,
+                                               std::vector<kul::Value> &args, bool valueUsed);
 
+  // What 'end' stands for in the index being evaluated.
+  struct EndContext {
+    const HostArray *object;
+    size_t position;
+    size_t count;
+  };
+  std::vector<EndContext> ends_;
+  int depth_ = 0;   // of the expressions being evaluated
+  int line_ = 0;    // of the statement running
+  double tic_ = -1; // the time of the last tic, in seconds
   bool exitRequested_ = false;
+  bool interrupted_ = false;
 };
+
+// The prompt's session, up to exit or Ctrl-D; each error is shown and the
+// session goes on.
+void interactive(Shell &shell);
+
+// Whether name is one of the shell's builtins.
+bool isBuiltin(const std::string &name);
+const std::vector<std::string> &builtinNames();
 
 // ---- values ---------------------------------------------------------------------
 
 bool isPython(const HostArray *v);
+// Double and logical arrays: the values arithmetic takes.
+bool isNumeric(const HostArray *v);
 // The value in a line or lines after "name =", as the shell shows it.
 std::string display(const std::string &name, const HostArray *v);
 std::string formatDouble(double x);
+std::string shape(const HostArray *v); // "RxC"
 
 // Element-wise arithmetic of doubles, or Python's operator where either side
 // is a Python object. op is one of + - * / ^.
 kul::Value arithmetic(char op, const HostArray *a, const HostArray *b);
+// Comparisons (== ~= < <= > >=) and & | element by element, as logicals, or
+// Python's operators where either side is a Python object.
+kul::Value comparison(const std::string &op, const HostArray *a, const HostArray *b);
 kul::Value negate(const HostArray *v);
+kul::Value logicalNot(const HostArray *v);
+// ' (conjugate) or .' of a host array or a Python object (.H or .T).
+kul::Value transpose(const std::string &op, const HostArray *v);
+// The truth of a scalar or a Python object; what names the use in errors.
+bool truth(const HostArray *v, const std::string &what);
+// The rows of [ ], each row's elements side by side.
+kul::Value concatenate(std::vector<std::vector<kul::Value>> rows);
+// a:b or a:step:b as a double row.
+kul::Value range(double first, double step, double last);
+double scalarNumber(const HostArray *v, const std::string &what);
+
+// ---- indexing of host values ------------------------------------------------------
+
+// v(indexes...), 1-based; a null index is ':'. label names v in errors.
+kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes,
+                      const std::string &label);
+// v with v(indexes...) = x, growing v where needed; v may be null (undefined).
+kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &indexes,
+                         const HostArray *x, const std::string &label);
+// Column j of v, as a for loop takes it (a C-struct is its only column).
+kul::Value column(const HostArray *v, size_t j);
 
 // ---- the host's Python features -------------------------------------------------
 
@@ -63,11 +135,36 @@ kul::Value fromPython(PyObject *newReference);
 PyObject *pythonObject(const HostArray *v); // borrowed; null for other values
 std::string pythonText(PyObject *o);        // str(o)
 kul::Value pythonAttribute(const HostArray *object, const std::string &name);
-kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args);
+bool pythonCallable(const HostArray *v);
+// callable(*args, **keywords): keywords[k] names args[k], empty for a
+// positional argument.
+kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args,
+                      const std::vector<std::string> &keywords);
+// object(indexes...) 1-based, with null for ':' and rows as slices.
+kul::Value pythonIndex(const HostArray *object, const std::vector<kul::Value> &indexes);
+void pythonAssignIndexed(const HostArray *object, const std::vector<kul::Value> &indexes,
+                         const HostArray *x);
+// What 'end' is at position of count indexes into a Python object.
+size_t pythonEnd(const HostArray *object, size_t position, size_t count);
+std::optional<size_t> pythonLength(const HostArray *v); // len(v) where it has one
 kul::Value pythonToDouble(const HostArray *v);
 std::string pythonTypeName(const HostArray *v);
 // Python's operator op (^ is **) with a and b, one of them a Python object.
 kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b);
+kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostArray *b);
 kul::Value pythonNegate(const HostArray *v);
+kul::Value pythonInvert(const HostArray *v); // ~v
+bool pythonTruth(const HostArray *v);
+PyRef pythonIterator(const HostArray *v); // iter(v), for a for loop
+// The next item of an iterator, or nothing at its end.
+std::optional<kul::Value> pythonNext(PyObject *iterator);
+// A list of the elements, each converted as for a call.
+kul::Value pythonList(const std::vector<kul::Value> &elements);
+// The first paragraph of o's documentation, or empty when it has none.
+std::string pythonHelp(PyObject *o);
+// dir(o), or nothing when it fails.
+std::vector<std::string> pythonNames(PyObject *o);
+// Makes Ctrl-C raise KeyboardInterrupt inside Python once the interpreter runs.
+void preparePythonInterrupts();
 
 } // namespace kulsh

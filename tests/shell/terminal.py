@@ -1,0 +1,123 @@
+"""kulsh at a pseudo-terminal: tab completion, continuation lines, Ctrl-C at
+the prompt, in a long SymPy call and in loops, Ctrl-D, and Ctrl-C in a
+script (status 130).
+
+    python3 terminal.py path/to/kulsh
+"""
+import os
+import pty
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+KULSH = sys.argv[1]
+TIMEOUT = 60
+
+
+class Session:
+    def __init__(self):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.environ["TERM"] = "dumb"
+            os.execv(KULSH, [KULSH])
+        self.seen = ""
+
+    def expect(self, text, what):
+        """Reads until text has come and returns what came before it."""
+        deadline = time.monotonic() + TIMEOUT
+        while text not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                sys.exit(f"{what}: no {text!r} within {TIMEOUT} s; got {self.seen[-500:]!r}")
+            try:
+                chunk = os.read(self.fd, 4096)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                sys.exit(f"{what}: kulsh ended before {text!r}; got {self.seen[-500:]!r}")
+            self.seen += chunk.decode(errors="replace").replace("\r", "")
+        before, self.seen = self.seen.split(text, 1)
+        return before
+
+    def send(self, text):
+        os.write(self.fd, text.encode())
+
+    def statement(self, text, answer, what):
+        """Sends a line, waits for answer (if any) and the next prompt, and
+        returns what came before the answer."""
+        self.send(text + "\n")
+        before = self.expect(answer, what) if answer else ""
+        self.expect(">> ", what + " (the prompt after it)")
+        return before
+
+
+s = Session()
+s.expect(">> ", "the first prompt")
+s.statement("sp = sympy__sp();", None, "a statement")
+
+# Completion of a variable, and of a Python attribute after 'obj.' (the
+# echo of typed text varies with the terminal: only results are checked).
+s.statement("a_long_variable_name = 7;", None, "an assignment")
+s.statement("a_long_var\t", "a_long_variable_name = 7", "completing a variable")
+s.statement("sp.solv\t(sp.Symbol('x')^2 - 4)", "ans = [-2, 2]", "completing sp.solv to sp.solve")
+s.statement("numel\t(1:4)", "ans = 4", "completing a builtin")
+
+# A block over several lines waits for its end at a continuation prompt.
+s.send("for k = 1:2\n")
+s.expect("   ", "the continuation prompt")
+s.send("fprintf('pass %d\\n', k)\n")
+s.send("end\n")
+s.expect("pass 1\npass 2\n", "the loop typed over three lines")
+s.expect(">> ", "the prompt after the loop")
+
+# Ctrl-C abandons the line being typed, and an unfinished block.
+s.send("this_is_abandoned")
+time.sleep(0.3)
+s.send("\x03")
+s.expect(">> ", "the prompt after Ctrl-C on a typed line")
+s.send("if true\n")
+s.expect("   ", "the continuation prompt of an if")
+s.send("\x03")
+s.expect(">> ", "the prompt after Ctrl-C in a block")
+before = s.statement("1 + 1", "ans = 2", "a statement after the abandoned ones")
+if "error" in before:
+    sys.exit(f"an abandoned line ran: {before!r}")
+
+# Ctrl-C stops a long SymPy call, a loop of SymPy calls at once, and a loop
+# of the shell's own; the workspace stays and no Python error is left.
+for what, code in [
+    ("a long SymPy call", "sp.factorint(sp.Integer(2)^512 + 1)"),
+    ("a loop of SymPy calls",
+     "for k = 1:100000, sp.factorint(sp.Integer(2)^64 + k); end"),
+    ("a loop of the shell", "n = 0; while true, n = n + 1; end"),
+]:
+    s.send(code + "\n")
+    time.sleep(1.5)
+    started = time.monotonic()
+    s.send("\x03")
+    s.expect("error: KeyboardInterrupt", what)
+    if time.monotonic() - started > 10:
+        sys.exit(f"{what}: Ctrl-C took {time.monotonic() - started:.1f} s")
+    s.expect(">> ", what + ": the prompt after Ctrl-C")
+    s.statement("a_long_variable_name", "a_long_variable_name = 7", what + ": the workspace")
+    s.statement("sp.Integer(3) + 1", "ans = 4", what + ": Python afterwards")
+
+# Ctrl-D on an empty line ends the session with status 0.
+s.send("\x04")
+_, status = os.waitpid(s.pid, 0)
+if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+    sys.exit(f"Ctrl-D: the session ended with {status}")
+
+# A script stopped by Ctrl-C reports it with its line and exits with 130.
+with tempfile.NamedTemporaryFile("w", suffix=".kul") as script:
+    script.write("sp = sympy__sp();\nfor k = 1:100000\n  sp.factorint(sp.Integer(2)^64 + k);\nend\n")
+    script.flush()
+    run = subprocess.Popen([KULSH, script.name], stderr=subprocess.PIPE)
+    time.sleep(3)
+    run.send_signal(signal.SIGINT)
+    _, err = run.communicate(timeout=TIMEOUT)
+    if run.returncode != 130 or err.decode() != "error: line 3: KeyboardInterrupt\n":
+        sys.exit(f"a script stopped by Ctrl-C: status {run.returncode}, {err!r}")
