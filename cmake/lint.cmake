@@ -6,9 +6,6 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(folders plugin convert commands host kulhost tests bench)
-# Folders that clang-format checks but clang-tidy does not yet, relative to
-# SOURCE_DIR. TODO: empty this once the rewritten shell is merged.
-set(tidy_later kulhost/shell)
 
 set(globs "")
 foreach(folder IN LISTS folders)
@@ -40,15 +37,6 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
-  set(skip FALSE)
-  foreach(folder IN LISTS tidy_later)
-    if(relative MATCHES "^${folder}/")
-      set(skip TRUE)
-    endif()
-  endforeach()
-  if(skip)
-    continue()
-  endif()
   if(NOT source IN_LIST compiled)
     list(APPEND unlinted "${relative}")
     continue()

@@ -41,10 +41,9 @@ foreach(file IN LISTS linked)
   endif()
 endforeach()
 
-# TODO: drop --plugin once kulsh finds ../lib/kulsympy/main.so itself.
+# The installed kulsh finds its main.so by its own place, from anywhere.
 execute_process(
-  COMMAND "${moved}/bin/kulsh" --plugin "${moved}/lib/kulsympy/main.so"
-          "${moved}/share/kulsympy/examples/tour.kul"
+  COMMAND "${moved}/bin/kulsh" "${moved}/share/kulsympy/examples/tour.kul"
   WORKING_DIRECTORY "${elsewhere}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR err MATCHES "error:")
