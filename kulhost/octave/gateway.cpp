@@ -41,11 +41,12 @@ void requireArguments(int nrhs, int needed) {
     throw HostError("host: too few arguments for the gateway");
 }
 
-// Wraps value as a pyobject into cell at index, then takes it from the
-// frame: should Octave fail to make the object, the frame still drops it.
+// Takes value from the frame, then wraps its payload as a pyobject into cell
+// at index. Claiming first refuses a value the command does not own (an
+// input handed back, one value in two places) before any object holds its
+// key, whose delete would release a payload another object still holds.
 void claimInto(CommandFrame &frame, mxArray *cell, mwIndex index, HostArray *value) {
-  mxSetCell(cell, index, wrapPayload(value->key));
-  frame.claim(value);
+  mxSetCell(cell, index, wrapPayload(frame.claim(value)));
 }
 
 // Octave's own rule: a letter, then letters, digits and '_', and no keyword.
@@ -157,7 +158,13 @@ void dispatch(int nlhs, mxArray **plhs, int nrhs, const mxArray **prhs) {
 mxArray *wrapPayload(uint64_t key) {
   mxArray *keyValue = mxCreateDoubleScalar(static_cast<double>(key));
   mxArray *object = nullptr;
-  mexCallMATLAB(1, &object, 1, &keyValue, "pyobject");
+  try {
+    mexCallMATLAB(1, &object, 1, &keyValue, "pyobject");
+  } catch (...) { // Octave's error, passing on as a C++ exception
+    mxDestroyArray(keyValue);
+    releasePayload(key);
+    throw;
+  }
   mxDestroyArray(keyValue);
   return object;
 }

@@ -78,7 +78,9 @@ private:
 CommandFrame &currentFrame(); // throws HostError outside a command
 
 // ---- Octave objects of class pyobject ------------------------------------------
-// A new Octave object holding key; the object's delete method releases it.
+// A new Octave object holding key, which it takes over: the object's delete
+// method releases the payload, and should the object not be made, the
+// payload is released before the error passes on.
 mxArray *wrapPayload(uint64_t key);
 // The payload key a pyobject holds, 0 for any other value.
 uint64_t payloadKeyOf(const mxArray *v);

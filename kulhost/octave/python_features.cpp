@@ -100,13 +100,7 @@ PyObject *toPythonItem(const mxArray *v, bool insideCell) {
 
 // Wraps a new reference as a pyobject value; the object takes it over.
 mxArray *wrapNew(PyObject *newReference) {
-  const uint64_t key = addPayload(pyobject_sid, checked(newReference));
-  try {
-    return wrapPayload(key);
-  } catch (...) {
-    releasePayload(key);
-    throw;
-  }
+  return wrapPayload(addPayload(pyobject_sid, checked(newReference)));
 }
 
 // The doubles of x: float(x), else complex(x), else a matrix of floats by

@@ -1,7 +1,7 @@
 // A plug-in for the tests alone: the plug-in's own entry points and objects
 // with a command table of its own, which binds declareSymbolicFunction (the
 // shipped table leaves it unbound), so that a host's workspace declarations
-// can be watched.
+// can be watched, and has a faulty command the host must refuse.
 #include "kulsympy.h"
 
 namespace {
@@ -21,10 +21,20 @@ void declareCommand(int32_t, HostArray **outputs, int32_t numInputs, const HostA
   outputs[0] = klCreateCStruct(pyobject_sid, result);
 }
 
+/* Usage: test__echo(value)
+ * A faulty command: hands its lent input back as its output, a value it does
+ * not own, so that the host's refusal can be watched. */
+void echoCommand(int32_t, HostArray **outputs, int32_t numInputs, const HostArray **inputs) {
+  if (numInputs != 1)
+    klErrMsgTxt("test__echo: one argument");
+  outputs[0] = const_cast<HostArray *>(inputs[0]);
+}
+
 } // namespace
 
-// In place of the shipped table: one command, then the end row.
+// In place of the shipped table: the test commands, then the end row.
 CommandEntry commandTable[5] = {
     {"test__declare", declareCommand, "test__declare('f(x, y)'): f(x, y), declaring x and y"},
+    {"test__echo", echoCommand, "test__echo(value): its input handed back, which the host refuses"},
     {"", nullptr, nullptr},
 };

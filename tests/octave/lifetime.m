@@ -53,3 +53,12 @@ for round = 1:2                        % the least growth of two rounds
   printf('round %d: %+d payloads\n', round, live() - n0);
 end
 printf('Python blocks grew by fewer than 100: %d\n', growth < 100);
+% A command that hands back its lent input is refused, and the input's
+% object stays alive.
+n0 = live();
+try
+  test__echo(s1)
+catch err
+  disp(err.message)
+end
+printf('after a refused value: %+d payloads, %s\n', live() - n0, char(s1));
