@@ -31,17 +31,32 @@ template <typename Function> Function entryPoint(void *library, const char *name
 }
 
 // The library stays mapped for good: Python objects it made may outlive it.
+// Every entry point is looked up before any runs, so that a library lacking
+// one is refused with nothing run in it; one that initialised is recorded
+// at once, so that its klPluginFini runs should a later step fail.
 void loadPlugin(const std::string &path) {
   void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr)
     throw kuloct::HostError(std::string("cannot load plug-in: ") + dlerror());
-  entryPoint<PluginInitLibFunction>(library, "klPluginInitLib")();
-  entryPoint<PluginInitFunction>(library, "klPluginInit")();
+  const auto initLib = entryPoint<PluginInitLibFunction>(library, "klPluginInitLib");
+  const auto init = entryPoint<PluginInitFunction>(library, "klPluginInit");
   const auto fini = entryPoint<PluginFiniFunction>(library, "klPluginFini");
-  const CommandEntry *row = entryPoint<PluginFunctionsFunction>(library, "klPluginFunctions")();
-  for (; row->name != nullptr && row->name[0] != '\0'; ++row)
-    registeredCommands[row->name] = {row->handler, row->help ? row->help : ""};
+  const auto functions = entryPoint<PluginFunctionsFunction>(library, "klPluginFunctions");
+  initLib();
+  init();
   loadedPlugins.push_back({library, fini});
+  for (const CommandEntry *row = functions(); row->name != nullptr && row->name[0] != '\0'; ++row)
+    registeredCommands[row->name] = {row->handler, row->help ? row->help : ""};
+}
+
+// klPluginFini of each loaded plug-in, the last one loaded first.
+void finishPlugins() {
+  while (!loadedPlugins.empty()) {
+    const PluginFiniFunction fini = loadedPlugins.back().fini;
+    loadedPlugins.pop_back();
+    fini();
+  }
+  registeredCommands.clear();
 }
 
 std::string ownFolder() {
@@ -89,8 +104,7 @@ const Command &findCommand(std::string_view name) {
     try {
       loadPlugins();
     } catch (...) {
-      loadedPlugins.clear(); // nothing ran in them yet: the next call starts over
-      registeredCommands.clear();
+      finishPlugins(); // the ones that initialised end; the next call starts over
       throw;
     }
     loaded = true;
@@ -104,11 +118,7 @@ const Command &findCommand(std::string_view name) {
 void shutdown(bool endInterpreter) {
   if (exited)
     return;
-  while (!loadedPlugins.empty()) { // the last one loaded is the first one finished
-    loadedPlugins.back().fini();
-    loadedPlugins.pop_back();
-  }
-  registeredCommands.clear();
+  finishPlugins();
   loaded = false;
   releaseAllPayloads();
   if (endInterpreter) {

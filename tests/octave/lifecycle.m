@@ -18,3 +18,15 @@ kulsympy_gateway('payloads')
 clear all
 kulsympy_gateway('payloads')
 keep = {sympy__sp(), sympy__creatematrix('K', [1 1])};
+% A plug-in that cannot be loaded fails the command that loads it; with the
+% path mended, the next command loads them all.
+plugins = getenv('KULSYMPY_OCTAVE_PLUGINS');
+setenv('KULSYMPY_OCTAVE_PLUGINS', [plugins ':/nonexistent/none.so']);
+clear functions
+try
+  sympy__double2sym(0.5)
+catch err
+  disp(err.message)
+end
+setenv('KULSYMPY_OCTAVE_PLUGINS', plugins);
+test__declare('w')
