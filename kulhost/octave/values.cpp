@@ -3,6 +3,7 @@
 // row, a column or a scalar is the same in both orders and is lent directly.
 #include "octave_host.hpp"
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -68,12 +69,20 @@ const char *klGetCharsRO(const HostArray *v) {
 
 const char *klGetString(const HostArray * /*v*/, size_t /*index*/) { return nullptr; }
 
+// The payload table owns p from the first line: should the value not be made
+// (no command running, no memory), p is released before the error passes on.
 HostArray *klCreateCStruct(int32_t typeId, void *p) {
-  kuloct::CommandFrame &frame = kuloct::currentFrame();
-  auto *v = new HostArray;
-  v->key = kuloct::addPayload(typeId, p);
-  frame.track(v);
-  return v;
+  const uint64_t key = kuloct::addPayload(typeId, p);
+  try {
+    kuloct::CommandFrame &frame = kuloct::currentFrame();
+    auto v = std::make_unique<HostArray>();
+    v->key = key;
+    frame.track(v.get());
+    return v.release();
+  } catch (...) {
+    kuloct::releasePayload(key);
+    throw;
+  }
 }
 
 void *klGetCStruct(int32_t typeId, const HostArray *v) {
