@@ -14,6 +14,7 @@
 #include "plugins.hpp"
 #include "python_features.hpp"
 
+#include <cstdio>
 #include <new>
 
 namespace kuloct {
@@ -197,6 +198,14 @@ kulOctaveGateway(int nlhs, mxArray **plhs, int nrhs, const mxArray **prhs) {
   kuloct::raiseOctaveError(message); // outside the handler: no C++ exception is live
 }
 
+// Runs from Octave's clean-up of the MEX file, where no error can be raised:
+// a failure of a plug-in's klPluginFini or of a release is only reported.
 extern "C" __attribute__((visibility("default"))) void kulOctaveUnload(void) {
-  kuloct::shutdown(false);
+  try {
+    kuloct::shutdown(false);
+  } catch (const kuloct::HostError &e) {
+    std::fprintf(stderr, "warning: clearing kulsympy_gateway: %s\n", e.what());
+  } catch (const std::bad_alloc &) {
+    std::fputs("warning: clearing kulsympy_gateway: out of memory\n", stderr);
+  }
 }
