@@ -22,12 +22,7 @@ namespace kuloct {
 namespace {
 
 std::string text(const mxArray *v) {
-  char *chars = v != nullptr && mxIsChar(v) ? mxArrayToString(v) : nullptr;
-  if (chars == nullptr)
-    throw HostError("host: the gateway expects a text argument");
-  std::string copy = chars;
-  mxFree(chars);
-  return copy;
+  return textOf(v, "host: the gateway expects a text argument");
 }
 
 uint64_t keyArgument(const mxArray *v) {
@@ -91,7 +86,7 @@ void callCommand(mxArray **plhs, int nrhs, const mxArray **prhs) {
     if (slot == nullptr)
       throw HostError(name + " returned no value");
   // A name Octave refuses fails the command before anything is assigned.
-  const std::vector<Declared> declared = frame.declared();
+  const std::vector<Declared> &declared = frame.declared();
   for (const Declared &d : declared)
     if (!isVariableName(d.name))
       throw HostError("cannot declare '" + d.name + "': not a valid variable name");
@@ -168,6 +163,15 @@ mxArray *wrapPayload(uint64_t key) {
   }
   mxDestroyArray(keyValue);
   return object;
+}
+
+std::string textOf(const mxArray *v, const char *failure) {
+  char *chars = v != nullptr && mxIsChar(v) ? mxArrayToString(v) : nullptr;
+  if (chars == nullptr)
+    throw HostError(failure);
+  std::string copy = chars;
+  mxFree(chars);
+  return copy;
 }
 
 uint64_t payloadKeyOf(const mxArray *v) {

@@ -85,6 +85,10 @@ mxArray *wrapPayload(uint64_t key);
 // The payload key a pyobject holds, 0 for any other value.
 uint64_t payloadKeyOf(const mxArray *v);
 
+// The characters of a character array v as a copy; throws HostError(failure)
+// for a null v or any other class.
+std::string textOf(const mxArray *v, const char *failure);
+
 // ---- the whole shutdown ----------------------------------------------------------
 // klPluginFini of each loaded plug-in, newest first, then every payload still
 // held. A clear of the gateway does this, and the next command loads the

@@ -156,14 +156,7 @@ PyObject *applyBinary(char op, PyObject *a, PyObject *b) {
   }
 }
 
-std::string subsText(const mxArray *subs) {
-  char *text = subs != nullptr ? mxArrayToString(subs) : nullptr;
-  if (text == nullptr)
-    throw HostError("host: an index without a name");
-  std::string copy = text;
-  mxFree(text);
-  return copy;
-}
+std::string subsText(const mxArray *subs) { return textOf(subs, "host: an index without a name"); }
 
 } // namespace
 
