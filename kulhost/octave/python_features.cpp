@@ -195,9 +195,18 @@ mxArray *pythonIndex(uint64_t key, const mxArray *chain) {
   return wrapNew(current.release());
 }
 
+// The Python sides are taken first: a live payload is what shows that the
+// interpreter runs, so plain values are made in Python only after it.
 mxArray *pythonBinary(char op, const mxArray *a, const mxArray *b) {
-  PyRef left(toPython(a));
-  PyRef right(toPython(b));
+  const uint64_t leftKey = payloadKeyOf(a), rightKey = payloadKeyOf(b);
+  if (leftKey == 0 && rightKey == 0)
+    throw HostError("host: the gateway expects a Python object");
+  PyRef left(leftKey != 0 ? pythonObject(leftKey, true) : nullptr);
+  PyRef right(rightKey != 0 ? pythonObject(rightKey, true) : nullptr);
+  if (!left)
+    left.reset(toPython(a));
+  if (!right)
+    right.reset(toPython(b));
   return wrapNew(applyBinary(op, left.get(), right.get()));
 }
 

@@ -18,7 +18,7 @@ PyObject *toPython(const mxArray *v);
 // obj.name and obj(args), in the order of an Octave index chain (the struct
 // array subsref receives); the last result comes back wrapped.
 mxArray *pythonIndex(uint64_t key, const mxArray *chain);
-// a op b with op one of + - * / ^, either side a Python object.
+// a op b with op one of + - * / ^; one side at least is a Python object.
 mxArray *pythonBinary(char op, const mxArray *a, const mxArray *b);
 mxArray *pythonNegate(uint64_t key);
 // str(obj) as an Octave character row.

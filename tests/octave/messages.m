@@ -1,5 +1,12 @@
 % Every message of the plug-in reaches Octave byte for byte as the error's
 % message; the command assigns nothing, and the workspace stays as it was.
+% Before any command has started Python, the gateway's operators refuse
+% plain numbers rather than make them in an interpreter not yet running.
+try
+  kulsympy_gateway('binary', '+', 1, 2)
+catch err
+  disp(err.message)
+end
 x = 1;
 sp = sympy__sp();
 calls = {
