@@ -1,7 +1,7 @@
 // A plug-in for the tests alone: the plug-in's own entry points and objects
 // with a command table of its own, which binds declareSymbolicFunction (the
 // shipped table leaves it unbound), so that a host's workspace declarations
-// can be watched, and has a faulty command the host must refuse.
+// can be watched, and has faulty commands the host must refuse.
 #include "kulsympy.h"
 
 namespace {
@@ -30,11 +30,26 @@ void echoCommand(int32_t, HostArray **outputs, int32_t numInputs, const HostArra
   outputs[0] = const_cast<HostArray *>(inputs[0]);
 }
 
+/* Usage: [a, b] = test__twice()
+ * A faulty command: makes one value and hands it over in both output slots,
+ * so that the host's refusal of the second can be watched. */
+void twiceCommand(int32_t numOutputs, HostArray **outputs, int32_t, const HostArray **) {
+  ensureSympyContext();
+  if (numOutputs != 2)
+    klErrMsgTxt("test__twice: two outputs");
+  PyObject *half = numberToSympy(0.5);
+  if (half == nullptr)
+    Raise_PyErr();
+  outputs[0] = outputs[1] = klCreateCStruct(pyobject_sid, half);
+}
+
 } // namespace
 
 // In place of the shipped table: the test commands, then the end row.
 CommandEntry commandTable[5] = {
     {"test__declare", declareCommand, "test__declare('f(x, y)'): f(x, y), declaring x and y"},
     {"test__echo", echoCommand, "test__echo(value): its input handed back, which the host refuses"},
+    {"test__twice", twiceCommand,
+     "[a, b] = test__twice(): one value in two slots, which the host refuses"},
     {"", nullptr, nullptr},
 };

@@ -53,8 +53,9 @@ for round = 1:2                        % the least growth of two rounds
   printf('round %d: %+d payloads\n', round, live() - n0);
 end
 printf('Python blocks grew by fewer than 100: %d\n', growth < 100);
-% A command that hands back its lent input is refused, and the input's
-% object stays alive.
+% A command that hands back its lent input, or one value in two slots, is
+% refused: nothing is assigned, the input's object stays alive, and the
+% value made is released once.
 n0 = live();
 try
   test__echo(s1)
@@ -62,3 +63,10 @@ catch err
   disp(err.message)
 end
 printf('after a refused value: %+d payloads, %s\n', live() - n0, char(s1));
+try
+  [a, b] = test__twice()
+catch err
+  disp(err.message)
+end
+printf('after a value in two slots: %+d payloads, a: %d, b: %d\n', live() - n0, ...
+       exist('a', 'var'), exist('b', 'var'));
