@@ -4,12 +4,14 @@
 //       runs a command with the host's calling convention; outputs is a cell
 //       of NARGOUT values (of one or none for NARGOUT 0), declared a cell
 //       {name, value, ...} of the variables it declared for the caller
-//   kulsympy_gateway('release', OBJ)          the last copy of a pyobject goes
-//   r = kulsympy_gateway('index', OBJ, S)      obj.name and obj(args) by subsref's S
-//   r = kulsympy_gateway('binary', OP, A, B)   r = unary('-', OBJ) likewise
-//   t = kulsympy_gateway('str', OBJ)           d = kulsympy_gateway('double', OBJ)
-//   n = kulsympy_gateway('payloads')           C-struct payloads still held
-//   kulsympy_gateway('exit')                   the shutdown at Octave's exit
+//   kulsympy_gateway('release', OBJ)         the last copy of a pyobject goes
+//   r = kulsympy_gateway('index', OBJ, S)     obj.name and obj(args) by subsref's S
+//   r = kulsympy_gateway('binary', OP, A, B)  A OP B, one side a pyobject
+//   r = kulsympy_gateway('unary', '-', OBJ)   -OBJ
+//   t = kulsympy_gateway('str', OBJ)          str(OBJ) as a character row
+//   d = kulsympy_gateway('double', OBJ)       OBJ's numbers as doubles
+//   n = kulsympy_gateway('payloads')          C-struct payloads still held
+//   kulsympy_gateway('exit')                  the shutdown at Octave's exit
 // Every failure becomes one Octave error carrying exactly the message.
 #include "plugins.hpp"
 #include "python_features.hpp"

@@ -37,7 +37,8 @@ public:
 // A payload is a pointer with its type id. It lives in the table from
 // klCreateCStruct until it is released: once, by the delete method of the
 // last Octave object that holds its key, by a command frame that drops it
-// unclaimed, or at shutdown.
+// unclaimed, by wrapPayload when Octave cannot make the object, or at
+// shutdown.
 struct Payload {
   int32_t typeId;
   void *pointer;
