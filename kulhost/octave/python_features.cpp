@@ -34,6 +34,7 @@ PyObject *checked(PyObject *newReference) {
                   " cannot be passed to Python");
 }
 
+// x as a Python int when it is whole and fits, else a float; a new reference.
 PyObject *number(double x) {
   if (std::nearbyint(x) == x && std::fabs(x) < 9.2e18)
     return checked(PyLong_FromLongLong(static_cast<long long>(x)));
@@ -56,6 +57,7 @@ PyObject *rows(const mxArray *v) {
 
 PyObject *toPythonItem(const mxArray *v, bool insideCell);
 
+// A cell's elements, in Octave's order, as a list; a new reference.
 PyObject *cellList(const mxArray *v) {
   const size_t count = mxGetNumberOfElements(v);
   PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(count))));
@@ -103,8 +105,9 @@ mxArray *wrapNew(PyObject *newReference) {
   return wrapPayload(addPayload(pyobject_sid, checked(newReference)));
 }
 
-// The doubles of x: float(x), else complex(x), else a matrix of floats by
-// shape and tolist(); the error of float(x) when none applies.
+// The doubles of borrowed o as a new Octave array: float(o), else
+// complex(o), else a matrix of floats by o.shape and o.tolist(); the error of
+// float(o) when none applies.
 mxArray *doublesOf(PyObject *o) {
   if (PyRef asFloat{PyNumber_Float(o)})
     return mxCreateDoubleScalar(PyFloat_AsDouble(asFloat.get()));
@@ -139,6 +142,8 @@ mxArray *doublesOf(PyObject *o) {
   return matrix;
 }
 
+// a op b on borrowed a and b: a new reference, or null with Python's error
+// pending; HostError for an operator it does not know.
 PyObject *applyBinary(char op, PyObject *a, PyObject *b) {
   switch (op) {
   case '+':
