@@ -93,6 +93,11 @@ PyObject *toPythonItem(const mxArray *v, bool insideCell) {
   }
   if (scalar && mxIsLogical(v))
     return PyBool_FromLong(mxGetLogicals(v)[0] ? 1 : 0);
+  // A 64-bit integer goes over from its own bits: a double keeps only 53.
+  if (scalar && mxIsInt64(v) && !mxIsComplex(v))
+    return checked(PyLong_FromLongLong(*static_cast<const int64_t *>(mxGetData(v))));
+  if (scalar && mxIsUint64(v) && !mxIsComplex(v))
+    return checked(PyLong_FromUnsignedLongLong(*static_cast<const uint64_t *>(mxGetData(v))));
   if (scalar && mxIsNumeric(v) && !mxIsComplex(v))
     return number(mxGetScalar(v));
   if (mxIsCell(v) && !insideCell)

@@ -54,3 +54,5 @@ for k = 1:numel(cases)
   end
 end
 sp.Integer(int8(5)) + true
+sp.Integer(intmax('int64')) - sp.Integer(intmin('int64'))  % 64-bit integers keep every bit
+sp.Integer(intmax('uint64'))
