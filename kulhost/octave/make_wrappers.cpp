@@ -1,8 +1,8 @@
 // Writes one Octave function file per command of the given plug-ins into a
 // folder, at build time: NAME.m calls the gateway with the command's name,
-// carries the row's help text as its help (as kulsh, a line saying there is
-// none for a row without), and assigns the variables the
-// command declared in its caller's workspace.
+// carries the row's help text as its help (for a row without one, a line
+// saying so, as kulsh does), and assigns the variables the command declared
+// in its caller's workspace.
 //   kulsympy_octave_wrappers FOLDER PLUGIN...
 #include "kulhost.hpp"
 
