@@ -45,6 +45,10 @@ namespace kul {
 
 void trackPendingValue(HostArray *v) { pendingValues().push_back(v); }
 
+// What the host reports when a command hands over a value it did not make
+// (an input, or one value in two places): taking it would give it two owners.
+constexpr const char *notItsOwnValue = "host: a command handed over a value that is not its own";
+
 bool untrackPendingValue(HostArray *v) {
   auto &pending = pendingValues();
   auto it = std::find(pending.begin(), pending.end(), v);
@@ -65,6 +69,12 @@ CallResult runCommand(int32_t numOutputs, const std::function<void(HostArray **o
   } catch (const std::exception &e) {
     result.error = std::string("host: ") + e.what();
   }
+  // Each value set must be one the command made, in one slot only.
+  for (auto slot = slots.begin(); slot != slots.end() && !result.error; ++slot)
+    if (*slot != nullptr && (std::find(slots.begin(), slot, *slot) != slot ||
+                             std::find(pendingValues().begin(), pendingValues().end(), *slot) ==
+                                 pendingValues().end()))
+      result.error = notItsOwnValue;
   for (HostArray *slot : slots) {
     if (slot == nullptr) {
       result.outputs.emplace_back();
@@ -137,7 +147,8 @@ int klAddVariable(const char *name, HostArray *v,
                   int /*flag: only the caller's workspace exists*/) {
   if (addVariableHook())
     addVariableHook()(name); // v stays pending if it throws
-  kul::untrackPendingValue(v);
+  if (!kul::untrackPendingValue(v))
+    throw kul::HostError(kul::notItsOwnValue);
   kul::setVariable(name, kul::Value(v));
   return 0;
 }
