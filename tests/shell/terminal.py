@@ -94,8 +94,10 @@ for what, code in [
      "for k = 1:100000, sp.factorint(sp.Integer(2)^64 + k); end"),
     ("a loop of the shell", "n = 0; while true, n = n + 1; end"),
 ]:
-    s.send(code + "\n")
-    time.sleep(1.5)
+    # Ctrl-C goes once the statement is running, however slowly it starts.
+    s.send("disp('running'), " + code + "\n")
+    s.expect("running\n", what + ": the statement started")
+    time.sleep(0.5)
     started = time.monotonic()
     s.send("\x03")
     s.expect("error: KeyboardInterrupt", what)
