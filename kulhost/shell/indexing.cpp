@@ -137,8 +137,8 @@ kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes
     const Selection s = select(indexes[0].get(), rows * cols, false, "index", label, v);
     size_t resultRows = s.rows, resultCols = s.cols;
     const bool sourceVector = (rows == 1 || cols == 1) && rows * cols != 1;
-    if (s.mask || (sourceVector && (s.rows == 1 || s.cols == 1))) {
-      // A vector indexed by a vector keeps its orientation.
+    if (s.mask || (!s.colon && sourceVector && (s.rows == 1 || s.cols == 1))) {
+      // A vector indexed by a vector keeps its orientation; v(:) is a column.
       const bool row = rows == 1;
       resultRows = row ? 1 : s.at.size();
       resultCols = row ? s.at.size() : 1;
