@@ -382,7 +382,7 @@ std::optional<kul::Value> Shell::callCommand(const kul::Command &command,
     throw ShellError(*result.error);
   if (!result.outputs[0]) {
     if (valueUsed)
-      throw ShellError(command.name + " returned no value");
+      throw noValueError(command.name);
     return std::nullopt;
   }
   return std::move(result.outputs[0]);

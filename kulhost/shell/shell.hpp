@@ -76,6 +76,11 @@ private:
 // session goes on.
 void interactive(Shell &shell);
 
+// The error of a builtin or command that gave no value where one is wanted.
+inline ShellError noValueError(const std::string &name) {
+  return ShellError(name + " returned no value");
+}
+
 // Whether name is one of the shell's builtins.
 bool isBuiltin(const std::string &name);
 const std::vector<std::string> &builtinNames();
