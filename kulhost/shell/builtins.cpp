@@ -71,8 +71,11 @@ kul::Value filled(std::vector<kul::Value> &args, const std::string &name, double
     throw ShellError(name + " takes one or two sizes");
   const double m = scalarArgument(args[0].get(), name);
   const double n = args.size() == 2 ? scalarArgument(args[1].get(), name) : m;
-  if (!(m >= 0 && n >= 0 && m * n <= 1e8) || std::nearbyint(m) != m || std::nearbyint(n) != n)
+  if (!(m >= 0 && n >= 0) || std::nearbyint(m) != m || std::nearbyint(n) != n)
     throw ShellError(name + " needs sizes that are whole numbers from 0 up");
+  // Each side is bounded too, so that a 0 x 1e20 size converts safely.
+  if (m > maxElements || n > maxElements || m * n > maxElements)
+    throw ShellError(name + " makes at most 1e8 elements, none of its sizes above 1e8");
   const auto rows = static_cast<size_t>(m), cols = static_cast<size_t>(n);
   return kul::makeDouble(rows, cols, std::vector<double>(rows * cols, value));
 }

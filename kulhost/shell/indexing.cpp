@@ -207,7 +207,7 @@ kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &inde
       for (size_t a : i.at)
         targets.emplace_back(a, b);
   }
-  if (static_cast<double>(newRows) * static_cast<double>(newCols) > 1e8)
+  if (static_cast<double>(newRows) * static_cast<double>(newCols) > maxElements)
     throw ShellError(label + " would grow to " + std::to_string(newRows) + "x" +
                      std::to_string(newCols) + ", more than 1e8 elements");
   if (xCount != 1 && xCount != targets.size())

@@ -87,6 +87,10 @@ const std::vector<std::string> &builtinNames();
 
 // ---- values ---------------------------------------------------------------------
 
+// The most elements an array the shell makes may have: a larger size is an
+// error rather than an exhausted memory.
+inline constexpr double maxElements = 1e8;
+
 bool isPython(const HostArray *v);
 // Double and logical arrays: the values arithmetic takes.
 bool isNumeric(const HostArray *v);

@@ -250,7 +250,7 @@ kul::Value range(double first, double step, double last) {
   const double tolerance = 3 * std::numeric_limits<double>::epsilon() *
                            std::max(std::fabs(first), std::fabs(last)) / std::fabs(step);
   const double count = std::floor(steps + tolerance) + 1;
-  if (count > 1e8)
+  if (count > maxElements)
     throw ShellError("a range of " + formatDouble(count) + " elements is too long");
   const auto n = static_cast<size_t>(count);
   std::vector<double> out(n);
