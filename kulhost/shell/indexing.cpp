@@ -63,12 +63,7 @@ Selection select(const HostArray *index, size_t extent, bool growing, const std:
   }
   for (size_t k = 0; k < count; ++k) {
     const double x = values[offset(k, s.rows, s.cols)];
-    if (!(x >= 1) || std::nearbyint(x) != x || x > 9e15)
-      throw ShellError(
-          std::string(which)
-              .append(" ")
-              .append(formatDouble(x))
-              .append(" is not a whole number from 1 up (" + label + " is " + shape(of) + ")"));
+    requirePosition(x, which, " (" + label + " is " + shape(of) + ")");
     if (x > static_cast<double>(extent) && !growing)
       throw ShellError(std::string(which)
                            .append(" ")
@@ -126,6 +121,13 @@ void requireTrailingOnes(const std::vector<kul::Value> &indexes, const std::stri
 }
 
 } // namespace
+
+void requirePosition(double x, const std::string &which, const std::string &context) {
+  if (!(x >= 1) || std::nearbyint(x) != x)
+    throw ShellError(which + " " + formatDouble(x) + " is not a whole number from 1 up" + context);
+  if (x > 9e15)
+    throw ShellError(which + " " + formatDouble(x) + " is too large" + context);
+}
 
 kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes,
                       const std::string &label) {

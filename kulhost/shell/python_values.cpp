@@ -158,8 +158,7 @@ PyRef pythonKey(const HostArray *index) {
     throw ShellError("a Python index takes whole numbers, ranges or ':'");
   const auto values = kul::real(index);
   for (double x : values)
-    if (!(x >= 1) || std::nearbyint(x) != x || x > 9e15)
-      throw ShellError("index " + formatDouble(x) + " is not a whole number from 1 up");
+    requirePosition(x, "index", "");
   if (values.size() == 1)
     return PyRef(number(values[0] - 1));
   if (values.empty())

@@ -119,6 +119,11 @@ double scalarNumber(const HostArray *v, const std::string &what);
 
 // ---- indexing of host values ------------------------------------------------------
 
+// Throws unless x is a 1-based position: a whole number from 1 up, and small
+// enough (9e15) to convert exactly. which names the index ("row index"),
+// context ends the message.
+void requirePosition(double x, const std::string &which, const std::string &context);
+
 // v(indexes...), 1-based; a null index is ':'. label names v in errors.
 kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes,
                       const std::string &label);
