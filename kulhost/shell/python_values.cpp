@@ -323,6 +323,13 @@ std::optional<kul::Value> pythonNext(PyObject *iterator) {
 }
 
 kul::Value pythonList(const std::vector<kul::Value> &elements) {
+  // The one Python value made from host values alone: the interpreter may
+  // not be running yet.
+  try {
+    InitializePyRoot();
+  } catch (const kul::HostError &e) {
+    throw ShellError(std::string("Python cannot start: ") + e.what());
+  }
   PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(elements.size()))));
   for (size_t k = 0; k < elements.size(); ++k)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(k), toPython(elements[k].get()).release());
