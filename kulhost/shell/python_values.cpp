@@ -13,7 +13,11 @@ namespace kulsh {
 
 namespace {
 
-[[noreturn]] void pythonFailure() { throw ShellError(kulpy::takeError()); }
+// Throws the pending Python error, clearing it, as a ShellError.
+[[noreturn]] void pythonFailure() {
+  std::string message = kulpy::takeError();
+  throw ShellError(message.empty() ? "a Python call failed without an error" : message);
+}
 
 PyObject *checked(PyObject *newReference) {
   if (newReference == nullptr)
@@ -95,7 +99,10 @@ PyRef toPython(const HostArray *v) {
 }
 
 kul::Value fromPython(PyObject *newReference) {
-  return kul::makeCStruct(pyobject_sid, checked(newReference));
+  PyRef owned(checked(newReference)); // released should making the value fail
+  kul::Value v = kul::makeCStruct(pyobject_sid, owned.get());
+  static_cast<void>(owned.release());
+  return v;
 }
 
 std::string pythonText(PyObject *o) {
@@ -250,6 +257,7 @@ kul::Value pythonToDouble(const HostArray *v) {
 std::string pythonTypeName(const HostArray *v) {
   auto *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
   PyRef module(PyObject_GetAttrString(type, "__module__"));
+  PyErr_Clear(); // no Python call with an error pending
   PyRef name(PyObject_GetAttrString(type, "__qualname__"));
   PyErr_Clear();
   std::string text = "py.";
