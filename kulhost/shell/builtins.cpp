@@ -181,7 +181,7 @@ std::vector<FormatItem> formatItems(std::vector<kul::Value> &args) {
     } else if (isNumeric(v)) {
       const size_t rows = kul::rows(v), cols = kul::cols(v);
       for (size_t k = 0; k < rows * cols; ++k) // down the columns
-        items.push_back({kul::real(v)[(k % rows) * cols + k / rows], "", false});
+        items.push_back({kul::real(v)[offset(k, rows, cols)], "", false});
     } else {
       throw ShellError("sprintf cannot format this value");
     }

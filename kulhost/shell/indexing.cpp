@@ -9,10 +9,6 @@ namespace kulsh {
 
 namespace {
 
-// The storage offset of the k-th element counted down the columns of a
-// rows x cols array (the stand-in stores row by row).
-size_t offset(size_t k, size_t rows, size_t cols) { return (k % rows) * cols + k / rows; }
-
 std::string subscriptName(size_t position, size_t count) {
   if (count == 1)
     return "index";

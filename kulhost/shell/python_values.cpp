@@ -31,6 +31,20 @@ PyObject *number(double x) {
   return checked(PyFloat_FromDouble(x));
 }
 
+// A list of v's rows, each a list of item(k) for the elements k of the row
+// in storage order; item returns a new reference or throws.
+template <typename Item> PyRef nestedList(const HostArray *v, Item item) {
+  const size_t rows = kul::rows(v), cols = kul::cols(v);
+  PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(rows))));
+  for (size_t i = 0; i < rows; ++i) {
+    PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(cols)));
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), row); // list owns row
+    for (size_t j = 0; j < cols; ++j)
+      PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j), item(i * cols + j));
+  }
+  return list;
+}
+
 } // namespace
 
 void PyObjectDeleter::operator()(PyObject *o) const { Py_XDECREF(o); }
@@ -54,15 +68,7 @@ PyRef toPython(const HostArray *v) {
     const auto truth = kul::real(v);
     if (truth.size() == 1)
       return PyRef(PyBool_FromLong(truth[0] != 0));
-    PyRef rows(checked(PyList_New(static_cast<Py_ssize_t>(kul::rows(v)))));
-    for (size_t i = 0; i < kul::rows(v); ++i) {
-      PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(kul::cols(v))));
-      PyList_SET_ITEM(rows.get(), static_cast<Py_ssize_t>(i), row);
-      for (size_t j = 0; j < kul::cols(v); ++j)
-        PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j),
-                        PyBool_FromLong(truth[i * kul::cols(v) + j] != 0));
-    }
-    return rows;
+    return nestedList(v, [&](size_t k) { return PyBool_FromLong(truth[k] != 0); });
   }
   case kul::Kind::Double: {
     const auto real = kul::real(v);
@@ -72,14 +78,7 @@ PyRef toPython(const HostArray *v) {
                                      : number(real[0]));
     if (kul::isComplex(v))
       throw ShellError("a complex matrix cannot be passed to Python");
-    PyRef rows(checked(PyList_New(static_cast<Py_ssize_t>(kul::rows(v)))));
-    for (size_t i = 0; i < kul::rows(v); ++i) {
-      PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(kul::cols(v))));
-      PyList_SET_ITEM(rows.get(), static_cast<Py_ssize_t>(i), row);
-      for (size_t j = 0; j < kul::cols(v); ++j)
-        PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j), number(real[i * kul::cols(v) + j]));
-    }
-    return rows;
+    return nestedList(v, [&](size_t k) { return number(real[k]); });
   }
   case kul::Kind::Char:
     if (kul::rows(v) <= 1) {

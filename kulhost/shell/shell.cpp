@@ -168,9 +168,6 @@ void Shell::assign(const Statement &statement) {
   }
   const HostArray *old = kul::variable(name);
   const kul::Value empty = kul::makeDouble(0, 0, {});
-  for (const auto &arg : statement.indexes)
-    if (arg->kind == Expr::Keyword)
-      throw ShellError("an index takes no keyword arguments");
   std::vector<kul::Value> at = indexes(statement.indexes, old ? old : empty.get());
   const kul::Value x = value(*statement.expr);
   old = kul::variable(name); // the right side may have changed it
@@ -318,6 +315,9 @@ std::vector<kul::Value> Shell::arguments(const Expr &e, const std::string &calle
 
 std::vector<kul::Value> Shell::indexes(const std::vector<std::unique_ptr<Expr>> &args,
                                        const HostArray *object) {
+  for (const auto &arg : args)
+    if (arg->kind == Expr::Keyword)
+      throw ShellError("an index takes no keyword arguments");
   std::vector<kul::Value> out;
   for (size_t k = 0; k < args.size(); ++k) {
     if (args[k]->kind == Expr::Colon) {
@@ -360,9 +360,6 @@ std::optional<kul::Value> Shell::call(const Expr &e, bool valueUsed) {
     }
     return pythonCall(pythonObject(callee.get()), args, keywords);
   }
-  for (const auto &arg : e.args)
-    if (arg->kind == Expr::Keyword)
-      throw ShellError("an index takes no keyword arguments");
   const std::vector<kul::Value> at = indexes(e.args, callee.get());
   if (isPython(callee.get()))
     return pythonIndex(callee.get(), at);

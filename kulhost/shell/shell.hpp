@@ -49,7 +49,8 @@ private:
   // The arguments of a call of the builtin or command callee, which takes no
   // keyword arguments.
   std::vector<kul::Value> arguments(const Expr &e, const std::string &callee);
-  // The index arguments of e on object; a null value stands for ':'.
+  // The index arguments of e on object; a null value stands for ':'. A
+  // keyword argument is an error.
   std::vector<kul::Value> indexes(const std::vector<std::unique_ptr<Expr>> &args,
                                   const HostArray *object);
   kul::Value endValue();
@@ -118,6 +119,10 @@ kul::Value range(double first, double step, double last);
 double scalarNumber(const HostArray *v, const std::string &what);
 
 // ---- indexing of host values ------------------------------------------------------
+
+// The storage offset of the k-th element counted down the columns of a
+// rows x cols array (the stand-in stores row by row).
+inline size_t offset(size_t k, size_t rows, size_t cols) { return (k % rows) * cols + k / rows; }
 
 // Throws unless x is a 1-based position: a whole number from 1 up, and small
 // enough (9e15) to convert exactly. which names the index ("row index"),
