@@ -227,6 +227,9 @@ template <typename Argument> std::string printed(const std::string &conversion, 
 
 // One conversion: flags holds what stands between '%' and the letter.
 std::string formatted(const std::string &flags, char conversion, const FormatItem &item) {
+  if (conversion == 'c' && !item.isText && item.number >= 0 && item.number < 128 &&
+      std::nearbyint(item.number) == item.number) // %c of a character code is that character
+    return printed("%" + flags + "c", static_cast<int>(item.number));
   if (conversion == 's' || conversion == 'c' || item.isText) {
     const std::string s = item.isText ? item.text : formatDouble(item.number);
     return printed("%" + flags + "s", s.c_str());
