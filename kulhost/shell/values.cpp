@@ -334,10 +334,6 @@ std::string display(const std::string &name, const HostArray *v) {
   return onLines(text + "\n");
 }
 
-} // namespace kulsh
-
-namespace kulsh {
-
 namespace {
 
 // The kind a [ ] of these elements makes: numbers (logical only when every
