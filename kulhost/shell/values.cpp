@@ -400,6 +400,9 @@ kul::Value concatenate(std::vector<std::vector<kul::Value>> rows) {
     totalRows += rowHeight;
     kept.push_back(std::move(values));
   }
+  if (static_cast<double>(totalRows) * static_cast<double>(width) > maxElements)
+    throw ShellError("[ ] would make " + std::to_string(totalRows) + "x" + std::to_string(width) +
+                     ", more than 1e8 elements");
   const size_t count = totalRows * width;
   std::vector<double> real(kind == kul::Kind::Double || kind == kul::Kind::Logical ? count : 0);
   std::vector<double> imag(complex ? count : 0);
