@@ -17,15 +17,16 @@ std::string subscriptName(size_t position, size_t count) {
   return "dimension-" + std::to_string(position + 1) + " index";
 }
 
-// The zero-based positions an index selects, in the order it lists them;
-// extent is the length of the dimension. Past the extent is an error unless
-// growing. A null index is ':'.
+// The zero-based positions an index selects, in the order it lists them.
 struct Selection {
   std::vector<size_t> at;
   size_t rows = 0, cols = 0; // the index's own shape
   bool colon = false, mask = false;
 };
 
+// What index selects in a dimension of length extent; a null index is ':'.
+// Past the extent is an error unless growing. which names the index and
+// label the value of, of which is indexed, in errors.
 Selection select(const HostArray *index, size_t extent, bool growing, const std::string &which,
                  const std::string &label, const HostArray *of) {
   Selection s;

@@ -31,6 +31,7 @@ private:
   int &depth_;
 };
 
+// How errors name the value an index applies to.
 std::string labelOf(const Expr &e) { return e.kind == Expr::Name ? e.text : "the value"; }
 
 } // namespace
