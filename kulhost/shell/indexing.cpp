@@ -25,8 +25,8 @@ struct Selection {
 };
 
 // What index selects in a dimension of length extent; a null index is ':'.
-// Past the extent is an error unless growing. which names the index and
-// label the value of, of which is indexed, in errors.
+// Past the extent is an error unless growing. In errors which names the
+// index, label the value indexed, and of is that value (for its size).
 Selection select(const HostArray *index, size_t extent, bool growing, const std::string &which,
                  const std::string &label, const HostArray *of) {
   Selection s;
