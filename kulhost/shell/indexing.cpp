@@ -117,6 +117,14 @@ void requireTrailingOnes(const std::vector<kul::Value> &indexes, const std::stri
     select(indexes[k].get(), 1, false, subscriptName(k, indexes.size()), label, of);
 }
 
+// An index pair selects every row with every column: the product of the two
+// keeps to the bound on array sizes.
+void requireSelectable(const Selection &i, const Selection &j, const std::string &label) {
+  if (static_cast<double>(i.at.size()) * static_cast<double>(j.at.size()) > maxElements)
+    throw ShellError(label + "(i, j) selects " + std::to_string(i.at.size()) + "x" +
+                     std::to_string(j.at.size()) + ", more than 1e8 elements");
+}
+
 } // namespace
 
 void requirePosition(double x, const std::string &which, const std::string &context) {
@@ -150,6 +158,7 @@ kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes
   const Selection i = select(indexes[0].get(), rows, false, "row index", label, v);
   const Selection j = select(indexes[1].get(), cols, false, "column index", label, v);
   requireTrailingOnes(indexes, label, v);
+  requireSelectable(i, j, label);
   for (size_t a : i.at)
     for (size_t b : j.at)
       from.push_back(a * cols + b);
@@ -198,6 +207,7 @@ kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &inde
     const Selection j = select(second, second ? cols : colonExtent(cols, kul::cols(x)), true,
                                "column index", label, v);
     requireTrailingOnes(indexes, label, v);
+    requireSelectable(i, j, label);
     for (size_t a : i.at)
       newRows = std::max(newRows, a + 1);
     for (size_t b : j.at)
