@@ -279,6 +279,8 @@ std::string sprintfText(std::vector<kul::Value> &args, const std::string &name) 
         continue;
       }
       out += formatted(format.substr(i + 1, end - i - 1), format[end], items[next++]);
+      if (static_cast<double>(out.size()) > maxElements)
+        throw ShellError(name + " makes a text of more than 1e8 characters");
       i = end;
     }
     if (!anyConversion || next == items.size())
