@@ -218,7 +218,7 @@ std::string unescaped(const std::string &format) {
 template <typename Argument> std::string printed(const std::string &conversion, Argument x) {
   const int length = std::snprintf(nullptr, 0, conversion.c_str(), x);
   if (length < 0 || length > 1000000)
-    throw ShellError("sprintf: '" + conversion + "' makes too long a text");
+    throw ShellError("the conversion '" + conversion + "' makes too long a text");
   std::string text(static_cast<size_t>(length) + 1, '\0');
   std::snprintf(text.data(), text.size(), conversion.c_str(), x);
   text.pop_back();
