@@ -414,7 +414,7 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
   // One run for its effect fails before it acts where its value is wanted:
   // x = clear keeps the workspace.
   if (valueUsed && !findBuiltin(name)->givesValue)
-    throw noValueError(name);
+    noValue(name);
   if (name == "disp") {
     const HostArray *v = only(args, name);
     if (kul::kind(v) == kul::Kind::String && kul::strings(v).size() == 1)

@@ -380,7 +380,7 @@ std::optional<kul::Value> Shell::callCommand(const kul::Command &command,
     throw ShellError(*result.error);
   if (!result.outputs[0]) {
     if (valueUsed)
-      throw noValueError(command.name);
+      noValue(command.name);
     return std::nullopt;
   }
   return std::move(result.outputs[0]);

@@ -84,9 +84,10 @@ private:
 // session goes on.
 void interactive(Shell &shell);
 
-// The error of a builtin or command that gave no value where one is wanted.
-inline ShellError noValueError(const std::string &name) {
-  return ShellError(name + " returned no value");
+// Throws the error of a builtin or command that gives no value where one is
+// wanted.
+[[noreturn]] inline void noValue(const std::string &name) {
+  throw ShellError(name + " returned no value");
 }
 
 // Whether name is one of the shell's builtins.
