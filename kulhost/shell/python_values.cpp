@@ -337,6 +337,7 @@ kul::Value pythonList(const std::vector<kul::Value> &elements) {
   } catch (const kul::HostError &e) {
     throw ShellError(std::string("Python cannot start: ") + e.what());
   }
+  preparePythonInterrupts(); // Ctrl-C reaches the rest of this statement's Python calls
   PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(elements.size()))));
   for (size_t k = 0; k < elements.size(); ++k)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(k), toPython(elements[k].get()).release());
