@@ -178,6 +178,7 @@ TEST(ShellParser, BuildsTheTreeTheHostsHabitsAskFor) {
       {"disp 'a text'; x = 1", "disp('a text');"},
       {"a' + b'", "((a') + (b'))"},
       {"x = 1 + ...\n 2", "x = (1 + 2)"},
+      {"x = 1...\n + 2", "x = (1 + 2)"},
   };
   for (const auto &[text, expected] : cases)
     EXPECT_EQ(parsed(text), expected) << text;

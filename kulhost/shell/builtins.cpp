@@ -71,8 +71,11 @@ kul::Value filled(std::vector<kul::Value> &args, const std::string &name, double
     throw ShellError(name + " takes one or two sizes");
   const double m = scalarArgument(args[0].get(), name);
   const double n = args.size() == 2 ? scalarArgument(args[1].get(), name) : m;
-  if (!(m >= 0 && n >= 0 && m * n <= 1e8) || std::nearbyint(m) != m || std::nearbyint(n) != n)
+  if (!(m >= 0 && n >= 0) || std::nearbyint(m) != m || std::nearbyint(n) != n)
     throw ShellError(name + " needs sizes that are whole numbers from 0 up");
+  // Each side is bounded too, so that a 0 x 1e20 size converts safely.
+  if (m > maxElements || n > maxElements || m * n > maxElements)
+    throw ShellError(name + " makes at most 1e8 elements, none of its sizes above 1e8");
   const auto rows = static_cast<size_t>(m), cols = static_cast<size_t>(n);
   return kul::makeDouble(rows, cols, std::vector<double>(rows * cols, value));
 }
@@ -178,7 +181,7 @@ std::vector<FormatItem> formatItems(std::vector<kul::Value> &args) {
     } else if (isNumeric(v)) {
       const size_t rows = kul::rows(v), cols = kul::cols(v);
       for (size_t k = 0; k < rows * cols; ++k) // down the columns
-        items.push_back({kul::real(v)[(k % rows) * cols + k / rows], "", false});
+        items.push_back({kul::real(v)[offset(k, rows, cols)], "", false});
     } else {
       throw ShellError("sprintf cannot format this value");
     }
@@ -215,7 +218,7 @@ std::string unescaped(const std::string &format) {
 template <typename Argument> std::string printed(const std::string &conversion, Argument x) {
   const int length = std::snprintf(nullptr, 0, conversion.c_str(), x);
   if (length < 0 || length > 1000000)
-    throw ShellError("sprintf: '" + conversion + "' makes too long a text");
+    throw ShellError("the conversion '" + conversion + "' makes too long a text");
   std::string text(static_cast<size_t>(length) + 1, '\0');
   std::snprintf(text.data(), text.size(), conversion.c_str(), x);
   text.pop_back();
@@ -224,6 +227,9 @@ template <typename Argument> std::string printed(const std::string &conversion, 
 
 // One conversion: flags holds what stands between '%' and the letter.
 std::string formatted(const std::string &flags, char conversion, const FormatItem &item) {
+  if (conversion == 'c' && !item.isText && item.number >= 0 && item.number < 128 &&
+      std::nearbyint(item.number) == item.number) // %c of a character code is that character
+    return printed("%" + flags + "c", static_cast<int>(item.number));
   if (conversion == 's' || conversion == 'c' || item.isText) {
     const std::string s = item.isText ? item.text : formatDouble(item.number);
     return printed("%" + flags + "s", s.c_str());
@@ -273,6 +279,8 @@ std::string sprintfText(std::vector<kul::Value> &args, const std::string &name) 
         continue;
       }
       out += formatted(format.substr(i + 1, end - i - 1), format[end], items[next++]);
+      if (static_cast<double>(out.size()) > maxElements)
+        throw ShellError(name + " makes a text of more than 1e8 characters");
       i = end;
     }
     if (!anyConversion || next == items.size())
@@ -301,47 +309,54 @@ namespace {
 
 struct Builtin {
   const char *name;
+  bool givesValue; // false for those run only for their effect
   const char *help;
 };
 
 // Every builtin with its help text, ending in a sentinel row.
 constexpr Builtin builtins[] = {
-    {"disp", "disp(x): shows x without its name; text as it is"},
-    {"size", "size(x): [rows cols] of x"},
-    {"numel", "numel(x): the number of elements of x (len() of a Python object)"},
-    {"length", "length(x): the longer side of x, 0 when it is empty"},
-    {"isempty", "isempty(x): whether x has no elements"},
-    {"class", "class(x): the kind of x, 'double', 'logical', 'char', 'string' or py.TYPE"},
-    {"sqrt", "sqrt(x): square roots, element by element (complex below 0)"},
-    {"exp", "exp(x): e to the power x, element by element"},
-    {"abs", "abs(x): absolute values of real numbers"},
-    {"floor", "floor(x): rounds real numbers down"},
-    {"round", "round(x): rounds real numbers to the nearest whole, halves away from 0"},
-    {"zeros", "zeros(n), zeros(m, n): a matrix of zeros"},
-    {"ones", "ones(n), ones(m, n): a matrix of ones"},
-    {"true", "true, true(n), true(m, n): logical ones"},
-    {"false", "false, false(n), false(m, n): logical zeros"},
-    {"double", "double(x): x as doubles (a Python number by float())"},
-    {"logical", "logical(x): true where x is not zero"},
-    {"complex", "complex(re, im): a complex scalar"},
-    {"num2str", "num2str(x), num2str(x, digits): numbers as text"},
-    {"sprintf", "sprintf(format, args...): text by %d %i %g %f %e %x %s %c, \\n and \\t"},
-    {"fprintf", "fprintf(format, args...): prints what sprintf makes"},
-    {"tic", "tic: starts the stopwatch"},
-    {"toc", "toc: the seconds since tic, shown or returned"},
-    {"who", "who: the names of the variables"},
-    {"clear", "clear, clear name...: removes all or the named variables"},
-    {"help", "help, help name: lists the commands and builtins, or shows one's help"},
-    {"exit", "exit: ends kulsh"},
-    {"quit", "quit: ends kulsh"},
-    {nullptr, nullptr},
+    {"disp", false, "disp(x): shows x without its name; text as it is"},
+    {"size", true, "size(x): [rows cols] of x"},
+    {"numel", true, "numel(x): the number of elements of x (len() of a Python object)"},
+    {"length", true, "length(x): the longer side of x, 0 when it is empty"},
+    {"isempty", true, "isempty(x): whether x has no elements"},
+    {"class", true, "class(x): the kind of x, 'double', 'logical', 'char', 'string' or py.TYPE"},
+    {"sqrt", true, "sqrt(x): square roots, element by element (complex below 0)"},
+    {"exp", true, "exp(x): e to the power x, element by element"},
+    {"abs", true, "abs(x): absolute values of real numbers"},
+    {"floor", true, "floor(x): rounds real numbers down"},
+    {"round", true, "round(x): rounds real numbers to the nearest whole, halves away from 0"},
+    {"zeros", true, "zeros(n), zeros(m, n): a matrix of zeros"},
+    {"ones", true, "ones(n), ones(m, n): a matrix of ones"},
+    {"true", true, "true, true(n), true(m, n): logical ones"},
+    {"false", true, "false, false(n), false(m, n): logical zeros"},
+    {"double", true, "double(x): x as doubles (a Python number by float())"},
+    {"logical", true, "logical(x): true where x is not zero"},
+    {"complex", true, "complex(re, im): a complex scalar"},
+    {"num2str", true, "num2str(x), num2str(x, digits): numbers as text"},
+    {"sprintf", true, "sprintf(format, args...): text by %d %i %g %f %e %x %s %c, \\n and \\t"},
+    {"fprintf", false, "fprintf(format, args...): prints what sprintf makes"},
+    {"tic", false, "tic: starts the stopwatch"},
+    {"toc", true, "toc: the seconds since tic, shown or returned"},
+    {"who", false, "who: the names of the variables"},
+    {"clear", false, "clear, clear name...: removes all or the named variables"},
+    {"help", false, "help, help name: lists the commands and builtins, or shows one's help"},
+    {"exit", false, "exit: ends kulsh"},
+    {"quit", false, "quit: ends kulsh"},
+    {nullptr, false, nullptr},
 };
 
-const char *builtinHelp(const std::string &name) {
+// The row of name, or null for a name that is no builtin.
+const Builtin *findBuiltin(const std::string &name) {
   for (const Builtin *b = builtins; b->name != nullptr; ++b)
     if (name == b->name)
-      return b->help;
+      return b;
   return nullptr;
+}
+
+const char *builtinHelp(const std::string &name) {
+  const Builtin *b = findBuiltin(name);
+  return b != nullptr ? b->help : nullptr;
 }
 
 } // namespace
@@ -396,18 +411,17 @@ void help(std::vector<kul::Value> &args) {
 
 std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vector<kul::Value> &args,
                                              bool valueUsed) {
-  const auto noValue = [&]() -> std::optional<kul::Value> {
-    if (valueUsed)
-      throw ShellError(name + " returned no value");
-    return std::nullopt;
-  };
+  // One run for its effect fails before it acts where its value is wanted:
+  // x = clear keeps the workspace.
+  if (valueUsed && !findBuiltin(name)->givesValue)
+    noValue(name);
   if (name == "disp") {
     const HostArray *v = only(args, name);
     if (kul::kind(v) == kul::Kind::String && kul::strings(v).size() == 1)
       std::cout << kul::strings(v)[0] << "\n";
     else if (!isNumeric(v) || kul::rows(v) * kul::cols(v) != 0)
       std::cout << display("", v);
-    return noValue();
+    return std::nullopt;
   }
   if (name == "size") {
     const HostArray *v = only(args, name);
@@ -497,13 +511,13 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
     return kul::makeCharRow(sprintfText(args, name));
   if (name == "fprintf") {
     std::cout << sprintfText(args, name) << std::flush;
-    return noValue();
+    return std::nullopt;
   }
   if ((name == "tic" || name == "toc") && !args.empty())
     throw ShellError(name + " takes no arguments");
   if (name == "tic") {
     tic_ = seconds();
-    return noValue();
+    return std::nullopt;
   }
   if (name == "toc") {
     if (tic_ < 0)
@@ -514,27 +528,27 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
     char text[64];
     std::snprintf(text, sizeof text, "Elapsed time is %.6f seconds.\n", elapsed);
     std::cout << text;
-    return noValue();
+    return std::nullopt;
   }
   if (name == "who") {
     for (const std::string &variable : kul::variableNames())
       std::cout << variable << "\n";
-    return noValue();
+    return std::nullopt;
   }
   if (name == "clear") {
     if (args.empty())
       kul::clearWorkspace();
     for (const kul::Value &arg : args)
       kul::removeVariable(textArgument(arg.get(), name));
-    return noValue();
+    return std::nullopt;
   }
   if (name == "help") {
     help(args);
-    return noValue();
+    return std::nullopt;
   }
   // exit, quit
   exitRequested_ = true;
-  return noValue();
+  return std::nullopt;
 }
 
 } // namespace kulsh

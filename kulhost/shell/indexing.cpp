@@ -9,10 +9,6 @@ namespace kulsh {
 
 namespace {
 
-// The storage offset of the k-th element counted down the columns of a
-// rows x cols array (the stand-in stores row by row).
-size_t offset(size_t k, size_t rows, size_t cols) { return (k % rows) * cols + k / rows; }
-
 std::string subscriptName(size_t position, size_t count) {
   if (count == 1)
     return "index";
@@ -21,15 +17,16 @@ std::string subscriptName(size_t position, size_t count) {
   return "dimension-" + std::to_string(position + 1) + " index";
 }
 
-// The zero-based positions an index selects, in the order it lists them;
-// extent is the length of the dimension. Past the extent is an error unless
-// growing. A null index is ':'.
+// The zero-based positions an index selects, in the order it lists them.
 struct Selection {
   std::vector<size_t> at;
   size_t rows = 0, cols = 0; // the index's own shape
   bool colon = false, mask = false;
 };
 
+// What index selects in a dimension of length extent; a null index is ':'.
+// Past the extent is an error unless growing. In errors which names the
+// index, label the value indexed, and of is that value (for its size).
 Selection select(const HostArray *index, size_t extent, bool growing, const std::string &which,
                  const std::string &label, const HostArray *of) {
   Selection s;
@@ -63,12 +60,7 @@ Selection select(const HostArray *index, size_t extent, bool growing, const std:
   }
   for (size_t k = 0; k < count; ++k) {
     const double x = values[offset(k, s.rows, s.cols)];
-    if (!(x >= 1) || std::nearbyint(x) != x || x > 9e15)
-      throw ShellError(
-          std::string(which)
-              .append(" ")
-              .append(formatDouble(x))
-              .append(" is not a whole number from 1 up (" + label + " is " + shape(of) + ")"));
+    requirePosition(x, which, " (" + label + " is " + shape(of) + ")");
     if (x > static_cast<double>(extent) && !growing)
       throw ShellError(std::string(which)
                            .append(" ")
@@ -125,7 +117,22 @@ void requireTrailingOnes(const std::vector<kul::Value> &indexes, const std::stri
     select(indexes[k].get(), 1, false, subscriptName(k, indexes.size()), label, of);
 }
 
+// An index pair selects every row with every column: the product of the two
+// keeps to the bound on array sizes.
+void requireSelectable(const Selection &i, const Selection &j, const std::string &label) {
+  if (static_cast<double>(i.at.size()) * static_cast<double>(j.at.size()) > maxElements)
+    throw ShellError(label + "(i, j) selects " + std::to_string(i.at.size()) + "x" +
+                     std::to_string(j.at.size()) + ", more than 1e8 elements");
+}
+
 } // namespace
+
+void requirePosition(double x, const std::string &which, const std::string &context) {
+  if (!(x >= 1) || std::nearbyint(x) != x)
+    throw ShellError(which + " " + formatDouble(x) + " is not a whole number from 1 up" + context);
+  if (x > 9e15)
+    throw ShellError(which + " " + formatDouble(x) + " is too large" + context);
+}
 
 kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes,
                       const std::string &label) {
@@ -137,8 +144,8 @@ kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes
     const Selection s = select(indexes[0].get(), rows * cols, false, "index", label, v);
     size_t resultRows = s.rows, resultCols = s.cols;
     const bool sourceVector = (rows == 1 || cols == 1) && rows * cols != 1;
-    if (s.mask || (sourceVector && (s.rows == 1 || s.cols == 1))) {
-      // A vector indexed by a vector keeps its orientation.
+    if (s.mask || (!s.colon && sourceVector && (s.rows == 1 || s.cols == 1))) {
+      // A vector indexed by a vector keeps its orientation; v(:) is a column.
       const bool row = rows == 1;
       resultRows = row ? 1 : s.at.size();
       resultCols = row ? s.at.size() : 1;
@@ -151,6 +158,7 @@ kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes
   const Selection i = select(indexes[0].get(), rows, false, "row index", label, v);
   const Selection j = select(indexes[1].get(), cols, false, "column index", label, v);
   requireTrailingOnes(indexes, label, v);
+  requireSelectable(i, j, label);
   for (size_t a : i.at)
     for (size_t b : j.at)
       from.push_back(a * cols + b);
@@ -199,6 +207,7 @@ kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &inde
     const Selection j = select(second, second ? cols : colonExtent(cols, kul::cols(x)), true,
                                "column index", label, v);
     requireTrailingOnes(indexes, label, v);
+    requireSelectable(i, j, label);
     for (size_t a : i.at)
       newRows = std::max(newRows, a + 1);
     for (size_t b : j.at)
@@ -207,7 +216,7 @@ kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &inde
       for (size_t a : i.at)
         targets.emplace_back(a, b);
   }
-  if (static_cast<double>(newRows) * static_cast<double>(newCols) > 1e8)
+  if (static_cast<double>(newRows) * static_cast<double>(newCols) > maxElements)
     throw ShellError(label + " would grow to " + std::to_string(newRows) + "x" +
                      std::to_string(newCols) + ", more than 1e8 elements");
   if (xCount != 1 && xCount != targets.size())

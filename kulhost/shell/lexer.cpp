@@ -78,6 +78,7 @@ std::vector<Token> tokenize(const std::string &text) {
         while (end < text.size() &&
                (std::isdigit(static_cast<unsigned char>(text[end])) ||
                 (text[end] == '.' && text.compare(end, 2, ".'") != 0 &&
+                 text.compare(end, 3, "...") != 0 &&
                  (end + 1 >= text.size() ||
                   std::string_view("*/^").find(text[end + 1]) == std::string_view::npos))))
           ++end;

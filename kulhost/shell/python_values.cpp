@@ -13,7 +13,11 @@ namespace kulsh {
 
 namespace {
 
-[[noreturn]] void pythonFailure() { throw ShellError(kulpy::takeError()); }
+// Throws the pending Python error, clearing it, as a ShellError.
+[[noreturn]] void pythonFailure() {
+  std::string message = kulpy::takeError();
+  throw ShellError(message.empty() ? "a Python call failed without an error" : message);
+}
 
 PyObject *checked(PyObject *newReference) {
   if (newReference == nullptr)
@@ -25,6 +29,20 @@ PyObject *number(double x) {
   if (std::nearbyint(x) == x && std::fabs(x) < 9.2e18)
     return checked(PyLong_FromLongLong(static_cast<long long>(x)));
   return checked(PyFloat_FromDouble(x));
+}
+
+// A list of v's rows, each a list of item(k) for the elements k of the row
+// in storage order; item returns a new reference or throws.
+template <typename Item> PyRef nestedList(const HostArray *v, Item item) {
+  const size_t rows = kul::rows(v), cols = kul::cols(v);
+  PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(rows))));
+  for (size_t i = 0; i < rows; ++i) {
+    PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(cols)));
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), row); // list owns row
+    for (size_t j = 0; j < cols; ++j)
+      PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j), item(i * cols + j));
+  }
+  return list;
 }
 
 } // namespace
@@ -50,15 +68,7 @@ PyRef toPython(const HostArray *v) {
     const auto truth = kul::real(v);
     if (truth.size() == 1)
       return PyRef(PyBool_FromLong(truth[0] != 0));
-    PyRef rows(checked(PyList_New(static_cast<Py_ssize_t>(kul::rows(v)))));
-    for (size_t i = 0; i < kul::rows(v); ++i) {
-      PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(kul::cols(v))));
-      PyList_SET_ITEM(rows.get(), static_cast<Py_ssize_t>(i), row);
-      for (size_t j = 0; j < kul::cols(v); ++j)
-        PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j),
-                        PyBool_FromLong(truth[i * kul::cols(v) + j] != 0));
-    }
-    return rows;
+    return nestedList(v, [&](size_t k) { return PyBool_FromLong(truth[k] != 0); });
   }
   case kul::Kind::Double: {
     const auto real = kul::real(v);
@@ -68,14 +78,7 @@ PyRef toPython(const HostArray *v) {
                                      : number(real[0]));
     if (kul::isComplex(v))
       throw ShellError("a complex matrix cannot be passed to Python");
-    PyRef rows(checked(PyList_New(static_cast<Py_ssize_t>(kul::rows(v)))));
-    for (size_t i = 0; i < kul::rows(v); ++i) {
-      PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(kul::cols(v))));
-      PyList_SET_ITEM(rows.get(), static_cast<Py_ssize_t>(i), row);
-      for (size_t j = 0; j < kul::cols(v); ++j)
-        PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j), number(real[i * kul::cols(v) + j]));
-    }
-    return rows;
+    return nestedList(v, [&](size_t k) { return number(real[k]); });
   }
   case kul::Kind::Char:
     if (kul::rows(v) <= 1) {
@@ -95,7 +98,10 @@ PyRef toPython(const HostArray *v) {
 }
 
 kul::Value fromPython(PyObject *newReference) {
-  return kul::makeCStruct(pyobject_sid, checked(newReference));
+  PyRef owned(checked(newReference)); // released should making the value fail
+  kul::Value v = kul::makeCStruct(pyobject_sid, owned.get());
+  static_cast<void>(owned.release());
+  return v;
 }
 
 std::string pythonText(PyObject *o) {
@@ -158,8 +164,7 @@ PyRef pythonKey(const HostArray *index) {
     throw ShellError("a Python index takes whole numbers, ranges or ':'");
   const auto values = kul::real(index);
   for (double x : values)
-    if (!(x >= 1) || std::nearbyint(x) != x || x > 9e15)
-      throw ShellError("index " + formatDouble(x) + " is not a whole number from 1 up");
+    requirePosition(x, "index", "");
   if (values.size() == 1)
     return PyRef(number(values[0] - 1));
   if (values.empty())
@@ -251,6 +256,7 @@ kul::Value pythonToDouble(const HostArray *v) {
 std::string pythonTypeName(const HostArray *v) {
   auto *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
   PyRef module(PyObject_GetAttrString(type, "__module__"));
+  PyErr_Clear(); // no Python call with an error pending
   PyRef name(PyObject_GetAttrString(type, "__qualname__"));
   PyErr_Clear();
   std::string text = "py.";
@@ -324,6 +330,14 @@ std::optional<kul::Value> pythonNext(PyObject *iterator) {
 }
 
 kul::Value pythonList(const std::vector<kul::Value> &elements) {
+  // The one Python value made from host values alone: the interpreter may
+  // not be running yet.
+  try {
+    InitializePyRoot();
+  } catch (const kul::HostError &e) {
+    throw ShellError(std::string("Python cannot start: ") + e.what());
+  }
+  preparePythonInterrupts(); // Ctrl-C reaches the rest of this statement's Python calls
   PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(elements.size()))));
   for (size_t k = 0; k < elements.size(); ++k)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(k), toPython(elements[k].get()).release());

@@ -31,6 +31,7 @@ private:
   int &depth_;
 };
 
+// How errors name the value an index applies to.
 std::string labelOf(const Expr &e) { return e.kind == Expr::Name ? e.text : "the value"; }
 
 } // namespace
@@ -168,9 +169,6 @@ void Shell::assign(const Statement &statement) {
   }
   const HostArray *old = kul::variable(name);
   const kul::Value empty = kul::makeDouble(0, 0, {});
-  for (const auto &arg : statement.indexes)
-    if (arg->kind == Expr::Keyword)
-      throw ShellError("an index takes no keyword arguments");
   std::vector<kul::Value> at = indexes(statement.indexes, old ? old : empty.get());
   const kul::Value x = value(*statement.expr);
   old = kul::variable(name); // the right side may have changed it
@@ -318,6 +316,9 @@ std::vector<kul::Value> Shell::arguments(const Expr &e, const std::string &calle
 
 std::vector<kul::Value> Shell::indexes(const std::vector<std::unique_ptr<Expr>> &args,
                                        const HostArray *object) {
+  for (const auto &arg : args)
+    if (arg->kind == Expr::Keyword)
+      throw ShellError("an index takes no keyword arguments");
   std::vector<kul::Value> out;
   for (size_t k = 0; k < args.size(); ++k) {
     if (args[k]->kind == Expr::Colon) {
@@ -360,9 +361,6 @@ std::optional<kul::Value> Shell::call(const Expr &e, bool valueUsed) {
     }
     return pythonCall(pythonObject(callee.get()), args, keywords);
   }
-  for (const auto &arg : e.args)
-    if (arg->kind == Expr::Keyword)
-      throw ShellError("an index takes no keyword arguments");
   const std::vector<kul::Value> at = indexes(e.args, callee.get());
   if (isPython(callee.get()))
     return pythonIndex(callee.get(), at);
@@ -382,7 +380,7 @@ std::optional<kul::Value> Shell::callCommand(const kul::Command &command,
     throw ShellError(*result.error);
   if (!result.outputs[0]) {
     if (valueUsed)
-      throw ShellError(command.name + " returned no value");
+      noValue(command.name);
     return std::nullopt;
   }
   return std::move(result.outputs[0]);

@@ -37,9 +37,13 @@ public:
 
 private:
   enum class Flow { Next, Break, Continue };
+  // Runs one statement (a whole block for if, for and while); an error
+  // throws ShellError, leaving the variables each finished statement set.
   Flow execute(const Statement &statement);
+  // The statements of block in order, up to a break or continue.
   Flow executeBlock(const Block &block);
   void assign(const Statement &statement);
+  // The truth of if's or while's condition e.
   bool condition(const Expr &e);
   // The value of e, or nothing for a command that returned no value (only
   // where valueUsed is false).
@@ -49,10 +53,14 @@ private:
   // The arguments of a call of the builtin or command callee, which takes no
   // keyword arguments.
   std::vector<kul::Value> arguments(const Expr &e, const std::string &callee);
-  // The index arguments of e on object; a null value stands for ':'.
+  // The index arguments of e on object; a null value stands for ':'. A
+  // keyword argument is an error.
   std::vector<kul::Value> indexes(const std::vector<std::unique_ptr<Expr>> &args,
                                   const HostArray *object);
+  // What 'end' stands for where it is evaluated.
   kul::Value endValue();
+  // The builtin name on args; nothing for one called for its effect, which
+  // throws before acting where valueUsed.
   std::optional<kul::Value> callBuiltin(const std::string &name, std::vector<kul::Value> &args,
                                         bool valueUsed);
   static std::optional<kul::Value> callCommand(const kul::Command &command,
@@ -76,17 +84,29 @@ private:
 // session goes on.
 void interactive(Shell &shell);
 
+// Throws the error of a builtin or command that gives no value where one is
+// wanted.
+[[noreturn]] inline void noValue(const std::string &name) {
+  throw ShellError(name + " returned no value");
+}
+
 // Whether name is one of the shell's builtins.
 bool isBuiltin(const std::string &name);
 const std::vector<std::string> &builtinNames();
 
 // ---- values ---------------------------------------------------------------------
 
+// The most elements an array the shell makes may have: a larger size is an
+// error rather than an exhausted memory.
+inline constexpr double maxElements = 1e8;
+
+// Whether v holds a Python object (a C-struct of the bridge's type).
 bool isPython(const HostArray *v);
 // Double and logical arrays: the values arithmetic takes.
 bool isNumeric(const HostArray *v);
 // The value in a line or lines after "name =", as the shell shows it.
 std::string display(const std::string &name, const HostArray *v);
+// x in its shortest form that reads back the same; Inf, -Inf, NaN.
 std::string formatDouble(double x);
 std::string shape(const HostArray *v); // "RxC"
 
@@ -96,6 +116,7 @@ kul::Value arithmetic(char op, const HostArray *a, const HostArray *b);
 // Comparisons (== ~= < <= > >=) and & | element by element, as logicals, or
 // Python's operators where either side is a Python object.
 kul::Value comparison(const std::string &op, const HostArray *a, const HostArray *b);
+// -v and ~v of numbers, or Python's - and ~ of a Python object.
 kul::Value negate(const HostArray *v);
 kul::Value logicalNot(const HostArray *v);
 // ' (conjugate) or .' of a host array or a Python object (.H or .T).
@@ -106,9 +127,19 @@ bool truth(const HostArray *v, const std::string &what);
 kul::Value concatenate(std::vector<std::vector<kul::Value>> rows);
 // a:b or a:step:b as a double row.
 kul::Value range(double first, double step, double last);
+// The real scalar v (a Python number by float()); what names the use in errors.
 double scalarNumber(const HostArray *v, const std::string &what);
 
 // ---- indexing of host values ------------------------------------------------------
+
+// The storage offset of the k-th element counted down the columns of a
+// rows x cols array (the stand-in stores row by row).
+inline size_t offset(size_t k, size_t rows, size_t cols) { return (k % rows) * cols + k / rows; }
+
+// Throws unless x is a 1-based position: a whole number from 1 up, and small
+// enough (9e15) to convert exactly. which names the index ("row index"),
+// context ends the message.
+void requirePosition(double x, const std::string &which, const std::string &context);
 
 // v(indexes...), 1-based; a null index is ':'. label names v in errors.
 kul::Value indexValue(const HostArray *v, const std::vector<kul::Value> &indexes,
@@ -120,6 +151,8 @@ kul::Value assignIndexed(const HostArray *v, const std::vector<kul::Value> &inde
 kul::Value column(const HostArray *v, size_t j);
 
 // ---- the host's Python features -------------------------------------------------
+// Each throws ShellError for a Python error, which it leaves cleared; the
+// values they return own their Python objects.
 
 // An owned Python reference.
 struct PyObjectDeleter {
@@ -134,8 +167,9 @@ PyRef toPython(const HostArray *v);
 kul::Value fromPython(PyObject *newReference);
 PyObject *pythonObject(const HostArray *v); // borrowed; null for other values
 std::string pythonText(PyObject *o);        // str(o)
+// object.name; object must be a Python object.
 kul::Value pythonAttribute(const HostArray *object, const std::string &name);
-bool pythonCallable(const HostArray *v);
+bool pythonCallable(const HostArray *v); // a Python object that can be called
 // callable(*args, **keywords): keywords[k] names args[k], empty for a
 // positional argument.
 kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args,
@@ -147,15 +181,16 @@ void pythonAssignIndexed(const HostArray *object, const std::vector<kul::Value> 
 // What 'end' is at position of count indexes into a Python object.
 size_t pythonEnd(const HostArray *object, size_t position, size_t count);
 std::optional<size_t> pythonLength(const HostArray *v); // len(v) where it has one
+// A Python number as a double scalar (complex for a complex one).
 kul::Value pythonToDouble(const HostArray *v);
-std::string pythonTypeName(const HostArray *v);
+std::string pythonTypeName(const HostArray *v); // "py.MODULE.TYPE", as class() shows it
 // Python's operator op (^ is **) with a and b, one of them a Python object.
 kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b);
 kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostArray *b);
-kul::Value pythonNegate(const HostArray *v);
+kul::Value pythonNegate(const HostArray *v); // -v
 kul::Value pythonInvert(const HostArray *v); // ~v
-bool pythonTruth(const HostArray *v);
-PyRef pythonIterator(const HostArray *v); // iter(v), for a for loop
+bool pythonTruth(const HostArray *v);        // bool(v)
+PyRef pythonIterator(const HostArray *v);    // iter(v), for a for loop
 // The next item of an iterator, or nothing at its end.
 std::optional<kul::Value> pythonNext(PyObject *iterator);
 // A list of the elements, each converted as for a call.

@@ -250,7 +250,7 @@ kul::Value range(double first, double step, double last) {
   const double tolerance = 3 * std::numeric_limits<double>::epsilon() *
                            std::max(std::fabs(first), std::fabs(last)) / std::fabs(step);
   const double count = std::floor(steps + tolerance) + 1;
-  if (count > 1e8)
+  if (count > maxElements)
     throw ShellError("a range of " + formatDouble(count) + " elements is too long");
   const auto n = static_cast<size_t>(count);
   std::vector<double> out(n);
@@ -334,10 +334,6 @@ std::string display(const std::string &name, const HostArray *v) {
   return onLines(text + "\n");
 }
 
-} // namespace kulsh
-
-namespace kulsh {
-
 namespace {
 
 // The kind a [ ] of these elements makes: numbers (logical only when every
@@ -404,6 +400,9 @@ kul::Value concatenate(std::vector<std::vector<kul::Value>> rows) {
     totalRows += rowHeight;
     kept.push_back(std::move(values));
   }
+  if (static_cast<double>(totalRows) * static_cast<double>(width) > maxElements)
+    throw ShellError("[ ] would make " + std::to_string(totalRows) + "x" + std::to_string(width) +
+                     ", more than 1e8 elements");
   const size_t count = totalRows * width;
   std::vector<double> real(kind == kul::Kind::Double || kind == kul::Kind::Logical ? count : 0);
   std::vector<double> imag(complex ? count : 0);
