@@ -70,11 +70,13 @@ CallResult runCommand(int32_t numOutputs, const std::function<void(HostArray **o
     result.error = std::string("host: ") + e.what();
   }
   // Each value set must be one the command made, in one slot only.
-  for (auto slot = slots.begin(); slot != slots.end() && !result.error; ++slot)
-    if (*slot != nullptr && (std::find(slots.begin(), slot, *slot) != slot ||
-                             std::find(pendingValues().begin(), pendingValues().end(), *slot) ==
-                                 pendingValues().end()))
+  const auto &pending = pendingValues();
+  for (auto slot = slots.begin(); slot != slots.end() && !result.error; ++slot) {
+    const bool inEarlierSlot = std::find(slots.begin(), slot, *slot) != slot;
+    const bool made = std::find(pending.begin(), pending.end(), *slot) != pending.end();
+    if (*slot != nullptr && (inEarlierSlot || !made))
       result.error = notItsOwnValue;
+  }
   for (HostArray *slot : slots) {
     if (slot == nullptr) {
       result.outputs.emplace_back();
