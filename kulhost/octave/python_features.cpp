@@ -9,7 +9,6 @@
 
 #include "kulpython_test.hpp" // kulpy::takeError
 
-#include <cmath>
 #include <memory>
 
 namespace kuloct {
@@ -34,12 +33,8 @@ PyObject *checked(PyObject *newReference) {
                   " cannot be passed to Python");
 }
 
-// x as a Python int when it is whole and fits, else a float; a new reference.
-PyObject *number(double x) {
-  if (std::nearbyint(x) == x && std::fabs(x) < 9.2e18)
-    return checked(PyLong_FromLongLong(static_cast<long long>(x)));
-  return checked(PyFloat_FromDouble(x));
-}
+// x as a Python int or float; a new reference.
+PyObject *number(double x) { return checked(kulpy::hostNumber(x)); }
 
 // A real double matrix as a list of rows; a new reference.
 PyObject *rows(const mxArray *v) {

@@ -7,6 +7,7 @@
 #include "kulhost.hpp"
 #include "kulpython_test.hpp"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -221,6 +222,12 @@ void failAt(uint64_t n, bool everyOneAfter) {
 void disarmFault() { failAt(0); }
 
 bool errorPending() { return Py_IsInitialized() && PyErr_Occurred() != nullptr; }
+
+PyObject *hostNumber(double x) {
+  if (std::nearbyint(x) == x && std::fabs(x) < 9.2e18)
+    return PyLong_FromLongLong(static_cast<long long>(x));
+  return PyFloat_FromDouble(x);
+}
 
 std::string takeError() {
   if (!errorPending())

@@ -36,6 +36,11 @@ bool errorPending();
 // The pending error as "Type: message", cleared; empty when none is pending.
 std::string takeError();
 
+// A host number as the hosts' Python features hand it over: an int when it
+// is whole and fits 64 bits, else a float. New reference, or null with the
+// error pending.
+PyObject *hostNumber(double x);
+
 // Python run directly in __main__, outside the bridge's counters. evaluate
 // returns a new reference, or null with the error kept for takeError().
 bool execute(const char *code);

@@ -7,8 +7,6 @@
 
 #include "kulpython_test.hpp"
 
-#include <cmath>
-
 namespace kulsh {
 
 namespace {
@@ -25,11 +23,8 @@ PyObject *checked(PyObject *newReference) {
   return newReference;
 }
 
-PyObject *number(double x) {
-  if (std::nearbyint(x) == x && std::fabs(x) < 9.2e18)
-    return checked(PyLong_FromLongLong(static_cast<long long>(x)));
-  return checked(PyFloat_FromDouble(x));
-}
+// x as a Python int or float; a new reference.
+PyObject *number(double x) { return checked(kulpy::hostNumber(x)); }
 
 // A list of v's rows, each a list of item(k) for the elements k of the row
 // in storage order; item returns a new reference or throws.
