@@ -3,7 +3,7 @@
 // KULSYMPY_OCTAVE_PLUGINS are loaded after it.
 #include "plugins.hpp"
 
-#include "kulpython_test.hpp" // kulpy::finalize
+#include "kulpython_host.hpp" // kulpy::finalize
 
 #include <dlfcn.h>
 

@@ -7,7 +7,7 @@
 
 #include "python_features.hpp"
 
-#include "kulpython_test.hpp" // kulpy::takeError
+#include "kulpython_host.hpp" // kulpy::takeError
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include <Python.h>
 
 #include "kulhost.hpp"
-#include "kulpython_test.hpp"
+#include "kulpython_test.hpp" // and kulpython_host.hpp
 
 #include <cmath>
 #include <utility>

@@ -1,8 +1,11 @@
-// Controls of the stand-in bridge for tests, the shell and the benchmarks.
+// Controls of the stand-in bridge that only tests and the benchmarks use:
+// counters, the fault switch, the reference ledger and Python run directly.
 // Nothing here counts as a bridge operation, and the plug-in never uses it.
+// The services the hosts call are in kulpython_host.hpp, included here.
 #pragma once
 
 #include "kulpython.h"
+#include "kulpython_host.hpp"
 
 #include <cstdint>
 #include <string>
@@ -32,25 +35,12 @@ std::vector<size_t> takeVectorcallFlags();
 void failAt(uint64_t n, bool everyOneAfter = false);
 void disarmFault();
 
-bool errorPending();
-// The pending error as "Type: message", cleared; empty when none is pending.
-std::string takeError();
-
-// A host number as the hosts' Python features hand it over: an int when it
-// is whole and fits 64 bits, else a float. New reference, or null with the
-// error pending.
-PyObject *hostNumber(double x);
-
 // Python run directly in __main__, outside the bridge's counters. evaluate
 // returns a new reference, or null with the error kept for takeError().
 bool execute(const char *code);
 PyObject *evaluate(const char *expression);
-std::string str(PyObject *o);
 std::string srepr(PyObject *o); // sympy.srepr of o
 int64_t refCount(PyObject *o);
 int64_t allocatedBlocks(); // sys.getallocatedblocks()
-
-// Ends the interpreter. A host calls it last, after its values are dropped.
-void finalize();
 
 } // namespace kulpy

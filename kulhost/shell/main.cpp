@@ -1,7 +1,7 @@
 // kulsh: a host shell in which a user loads plug-ins and runs their commands.
 #include "shell.hpp"
 
-#include "kulpython_test.hpp"
+#include "kulpython_test.hpp" // kulpy::evaluate, and the host services
 
 #include <unistd.h>
 

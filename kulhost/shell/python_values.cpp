@@ -5,7 +5,7 @@
 
 #include "shell.hpp"
 
-#include "kulpython_test.hpp"
+#include "kulpython_host.hpp"
 
 namespace kulsh {
 
