@@ -20,15 +20,15 @@ int klPrintf(const char *format, ...) {
   char *text = nullptr;
   const int size = vasprintf(&text, format, args);
   va_end(args);
-  if (size >= 0) {
-    mexPrintf("%s", text);
+  if (size >= 0) { // the whole text, however long
+    octave_stdout.write(text, size);
     std::free(text);
   }
   return size;
 }
 
-// Unwinds the plug-in's frames, running their cleanups, to the gateway, which
-// drops the command's values and raises the Octave error.
+// Unwinds the plug-in's frames, running their cleanups, to the command's
+// builtin, which drops the command's values and raises the Octave error.
 void klErrMsgTxt(const char *message) { throw kuloct::HostError(message); }
 
 } // extern "C"

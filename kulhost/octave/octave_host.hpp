@@ -1,24 +1,31 @@
 // The Octave flavour of the host library (build/octave/libkul.so): host
-// values over Octave's MEX arrays, the C-struct payloads that Octave objects
-// of class pyobject hold by key, and the command frame the gateway runs each
-// plug-in call in. Everything runs on Octave's interpreter thread.
+// values over Octave's own values, the C-struct value type, the command frame
+// each plug-in call runs in, and the plug-ins with their commands. Everything
+// runs on Octave's interpreter thread.
 #pragma once
 
 #include "kul.h"
-#include "mex.h"
+
+#include <octave/oct.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// A host value as the plug-in sees it: an Octave argument (array set), or a
-// C-struct (payload key set), made by klCreateCStruct or read from a pyobject.
+namespace octave {
+class interpreter;
+}
+
+// A host value as the plug-in sees it: an Octave value, an argument or a
+// C-struct value made by klCreateCStruct. The row-order copies are made on
+// the first request for a matrix of more than one row and column (Octave
+// stores column by column) and live as long as the value.
 struct HostArray {
-  const mxArray *array = nullptr;
-  uint64_t key = 0; // 0: no C-struct
-  // The doubles, or the characters, row by row, made on first request for a
-  // matrix of more than one row and column; Octave stores column by column.
+  octave_value value;
+  mutable NDArray doubles; // the lent elements, alive as long as the value
+  mutable charNDArray chars;
   mutable std::vector<double> rowOrderDoubles;
   mutable std::string rowOrderChars;
   mutable bool rowOrderReady = false;
@@ -26,33 +33,43 @@ struct HostArray {
 
 namespace kuloct {
 
-// What klErrMsgTxt and the adapter's own checks throw; the gateway catches it
-// at the top of every call and turns it into an Octave error.
+// What klErrMsgTxt and the adapter's own checks throw; the command's
+// builtin catches it and raises it as the Octave error kulsympy:error.
 class HostError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
-// ---- C-struct payloads ------------------------------------------------------
-// A payload is a pointer with its type id. It lives in the table from
-// klCreateCStruct until it is released: once, by the delete method of the
-// last Octave object that holds its key, by a command frame that drops it
-// unclaimed, by wrapPayload when Octave cannot make the object, or at
-// shutdown.
-struct Payload {
-  int32_t typeId;
-  void *pointer;
-};
-uint64_t addPayload(int32_t typeId, void *pointer);
-const Payload *findPayload(uint64_t key); // null when released
-void releasePayload(uint64_t key);        // nothing for an unknown key
-void releaseAllPayloads();                // newest first
-size_t livePayloads();
+// ---- C-structs --------------------------------------------------------------
+// A pointer with its type id. Its type's release function runs once, when the
+// last Octave value holding it goes (the values share it).
+class CStruct {
+public:
+  CStruct(int32_t typeId, void *pointer);
+  ~CStruct();
+  CStruct(const CStruct &) = delete;
+  CStruct &operator=(const CStruct &) = delete;
+  int32_t typeId() const { return typeId_; }
+  void *pointer() const { return pointer_; }
 
-// ---- the command frame ---------------------------------------------------------
+private:
+  int32_t typeId_;
+  void *pointer_;
+};
+// The C-structs alive now, for tests.
+size_t liveCStructs();
+// Runs the release function of typeId's type on p.
+void releasePointer(int32_t typeId, void *p);
+
+// A new Octave value of class pyobject holding payload.
+octave_value makeCStructValue(std::shared_ptr<CStruct> payload);
+// The C-struct an Octave value holds, or null for any other value.
+const CStruct *cstructOf(const octave_value &v);
+
+// ---- the command frame --------------------------------------------------------
 // Values made by klCreateCStruct during one command, and the variables it
 // declared, waiting for the frame's end: on success the outputs and the
-// variables go to Octave, on failure everything is dropped.
+// variables go to Octave, on failure everything is dropped with the frame.
 struct Declared {
   std::string name;
   HostArray *value;
@@ -60,12 +77,13 @@ struct Declared {
 class CommandFrame {
 public:
   CommandFrame();
-  ~CommandFrame(); // releases every value still pending
+  ~CommandFrame(); // drops every value still pending
   CommandFrame(const CommandFrame &) = delete;
   CommandFrame &operator=(const CommandFrame &) = delete;
-  // Takes v out of the pending values and deletes it: its payload key now
-  // belongs to the caller. Throws for a value that is not pending.
-  uint64_t claim(HostArray *v);
+  // Takes v out of the pending values and deletes it, returning its Octave
+  // value. Throws for a value that is not pending (an input handed back, one
+  // value in two places).
+  octave_value claim(HostArray *v);
   const std::vector<Declared> &declared() const { return declared_; }
 
   void track(HostArray *v) { pending_.push_back(v); }
@@ -78,23 +96,17 @@ private:
 };
 CommandFrame &currentFrame(); // throws HostError outside a command
 
-// ---- Octave objects of class pyobject ------------------------------------------
-// A new Octave object holding key, which it takes over: the object's delete
-// method releases the payload, and should the object not be made, the
-// payload is released before the error passes on.
-mxArray *wrapPayload(uint64_t key);
-// The payload key a pyobject holds, 0 for any other value.
-uint64_t payloadKeyOf(const mxArray *v);
+// ---- plug-ins and commands ------------------------------------------------------
+// Loads main.so (from this library's folder, else its parent) and the plug-ins
+// KULSYMPY_OCTAVE_PLUGINS names, once per session, and installs each command
+// as an Octave function; again after uninstallCommands, only the functions.
+void installCommands(octave::interpreter &interp);
+// Takes the command functions away again (the plug-ins stay loaded).
+void uninstallCommands(octave::interpreter &interp);
+// At Octave's exit: klPluginFini of each plug-in, newest first, once.
+void finishPlugins();
 
-// The characters of a character array v as a copy; throws HostError(failure)
-// for a null v or any other class.
-std::string textOf(const mxArray *v, const char *failure);
-
-// ---- the whole shutdown ----------------------------------------------------------
-// klPluginFini of each loaded plug-in, newest first, then every payload still
-// held. A clear of the gateway does this, and the next command loads the
-// plug-ins again; at Octave's exit (endInterpreter) the Python interpreter
-// ends last and nothing runs after.
-void shutdown(bool endInterpreter);
+// Raises message as the Octave error kulsympy:error, carrying it unchanged.
+[[noreturn]] void raiseHostError(const std::string &message);
 
 } // namespace kuloct

@@ -1,16 +1,28 @@
-// Loading plug-ins as the host does, and the whole shutdown. main.so is found
-// beside this library's folder (../main.so); the colon-separated paths in
-// KULSYMPY_OCTAVE_PLUGINS are loaded after it.
-#include "plugins.hpp"
+// Loading plug-ins as the host does, and their commands as Octave functions.
+// main.so is found in this library's folder or its parent; the
+// colon-separated paths in KULSYMPY_OCTAVE_PLUGINS are loaded after it.
+#include "interrupt.hpp"
+#include "octave_host.hpp"
 
-#include "kulpython_host.hpp" // kulpy::finalize
+#include <octave/interpreter.h>
+#include <octave/ov-builtin.h>
+#include <octave/pt-eval.h>
+#include <octave/lex.h>
+#include <octave/utils.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <map>
+#include <new>
 
 namespace {
+
+struct Command {
+  CommandHandler handler;
+  std::string help; // empty when the plug-in gives none
+};
 
 struct LoadedPlugin {
   void *library;
@@ -18,10 +30,9 @@ struct LoadedPlugin {
 };
 
 std::vector<LoadedPlugin> loadedPlugins;
-std::map<std::string, kuloct::Command, std::less<>> registeredCommands;
-bool loaded = false;
-bool exited = false;
-bool exitHookSet = false;
+std::map<std::string, Command, std::less<>> registeredCommands;
+bool pluginsLoaded = false;
+bool pluginsFinished = false;
 
 template <typename Function> Function entryPoint(void *library, const char *name) {
   void *symbol = dlsym(library, name);
@@ -49,16 +60,6 @@ void loadPlugin(const std::string &path) {
     registeredCommands[row->name] = {row->handler, row->help ? row->help : ""};
 }
 
-// klPluginFini of each loaded plug-in, the last one loaded first.
-void finishPlugins() {
-  while (!loadedPlugins.empty()) {
-    const PluginFiniFunction fini = loadedPlugins.back().fini;
-    loadedPlugins.pop_back();
-    fini();
-  }
-  registeredCommands.clear();
-}
-
 std::string ownFolder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void *>(&ownFolder), &info) == 0 || info.dli_fname == nullptr)
@@ -67,8 +68,21 @@ std::string ownFolder() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
+bool isFile(const std::string &path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// An installed package keeps main.so beside this library, the build tree in
+// the folder above it.
+std::string mainPlugin() {
+  const std::string folder = ownFolder();
+  return isFile(folder + "main.so") ? folder + "main.so" : folder + "../main.so";
+}
+
+// An empty segment names no file: it is skipped, not loaded as "".
 void loadPlugins() {
-  loadPlugin(ownFolder() + "../main.so");
+  loadPlugin(mainPlugin());
   const char *extra = std::getenv("KULSYMPY_OCTAVE_PLUGINS");
   const std::string paths = extra != nullptr ? extra : "";
   for (size_t start = 0; start < paths.size();) {
@@ -81,49 +95,116 @@ void loadPlugins() {
   }
 }
 
-// Octave's atexit functions run before it clears the workspace, so the
-// plug-ins end before the values they made are dropped.
-void setExitHook() {
-  if (exitHookSet)
-    return;
-  mxArray *name = mxCreateString("kulsympy_exit");
-  mexCallMATLAB(0, nullptr, 1, &name, "atexit");
-  mxDestroyArray(name);
-  exitHookSet = true;
+const Command &commandCalled(octave::interpreter &interp, std::string &name) {
+  const octave_function *function = interp.get_evaluator().current_function();
+  name = function != nullptr ? function->name() : "";
+  auto it = registeredCommands.find(name);
+  if (it == registeredCommands.end() || pluginsFinished)
+    throw kuloct::HostError("host: no command " + name);
+  return it->second;
+}
+
+// A name Octave refuses fails the command before anything is assigned.
+void checkDeclaredNames(const std::vector<kuloct::Declared> &declared) {
+  for (const kuloct::Declared &d : declared)
+    if (!octave::valid_identifier(d.name) || octave::iskeyword(d.name))
+      throw kuloct::HostError("cannot declare '" + d.name + "': not a valid variable name");
+}
+
+// Runs a command with the host's calling convention (at least one output
+// slot); returns its outputs and assigns the variables it declared in the
+// caller's workspace, or, should it fail, drops every value it made.
+octave_value_list callCommand(octave::interpreter &interp, const Command &command,
+                              const std::string &name, const octave_value_list &args,
+                              int nargout) {
+  std::vector<HostArray> inputs(static_cast<size_t>(args.length()));
+  std::vector<const HostArray *> arguments;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    inputs[i].value = args(static_cast<octave_idx_type>(i));
+    arguments.push_back(&inputs[i]);
+  }
+  kuloct::CommandFrame frame;
+  std::vector<HostArray *> slots(static_cast<size_t>(nargout > 0 ? nargout : 1), nullptr);
+  {
+    kuloct::InterruptibleCall call;
+    command.handler(nargout, slots.data(), static_cast<int32_t>(arguments.size()),
+                    arguments.data());
+  }
+  kuloct::rethrowInterrupt();
+
+  // For no outputs requested, a value in the first slot becomes ans.
+  if (nargout == 0 && slots[0] == nullptr)
+    slots.clear();
+  for (HostArray *slot : slots)
+    if (slot == nullptr)
+      throw kuloct::HostError(name + " returned no value");
+  checkDeclaredNames(frame.declared());
+  octave_value_list outputs(static_cast<octave_idx_type>(slots.size()));
+  for (size_t k = 0; k < slots.size(); ++k)
+    outputs(static_cast<octave_idx_type>(k)) = frame.claim(slots[k]);
+  std::vector<std::pair<std::string, octave_value>> variables;
+  for (const kuloct::Declared &d : frame.declared())
+    variables.emplace_back(d.name, frame.claim(d.value));
+  for (const auto &[variable, value] : variables)
+    interp.assign(variable, value);
+  return outputs;
+}
+
+// The builtin of every command: which one runs is the name it was called by.
+octave_value_list runCommand(octave::interpreter &interp, const octave_value_list &args,
+                             int nargout) {
+  std::string message;
+  try {
+    std::string name;
+    const Command &command = commandCalled(interp, name);
+    return callCommand(interp, command, name, args, nargout);
+  } catch (const kuloct::HostError &e) {
+    message = e.what();
+  } catch (const std::bad_alloc &) {
+    message = "host: out of memory";
+  }
+  kuloct::raiseHostError(message);
+}
+
+void install(octave::interpreter &interp, const std::string &name, const std::string &help) {
+  const std::string shown = help.empty() ? name + " has no help text" : help;
+  interp.get_symbol_table().install_built_in_function(
+      name, octave_value(new octave_builtin(runCommand, name, "kulsympy", shown)));
 }
 
 } // namespace
 
 namespace kuloct {
 
-const Command &findCommand(std::string_view name) {
-  if (exited)
+void installCommands(octave::interpreter &interp) {
+  if (pluginsFinished)
     throw HostError("host: Octave is exiting");
-  if (!loaded) {
-    setExitHook();
+  if (!pluginsLoaded) {
     try {
       loadPlugins();
     } catch (...) {
-      finishPlugins(); // the ones that initialised end; the next call starts over
+      finishPlugins(); // the ones that initialised end; the next load starts over
+      pluginsFinished = false;
+      registeredCommands.clear();
       throw;
     }
-    loaded = true;
+    pluginsLoaded = true;
   }
-  auto it = registeredCommands.find(name);
-  if (it == registeredCommands.end())
-    throw HostError("host: no command " + std::string(name));
-  return it->second;
+  for (const auto &[name, command] : registeredCommands)
+    install(interp, name, command.help);
 }
 
-void shutdown(bool endInterpreter) {
-  if (exited)
-    return;
-  finishPlugins();
-  loaded = false;
-  releaseAllPayloads();
-  if (endInterpreter) {
-    exited = true;
-    kulpy::finalize();
+void uninstallCommands(octave::interpreter &interp) {
+  for (const auto &entry : registeredCommands)
+    interp.get_symbol_table().install_built_in_function(entry.first, octave_value());
+}
+
+void finishPlugins() {
+  pluginsFinished = true;
+  while (!loadedPlugins.empty()) {
+    const PluginFiniFunction fini = loadedPlugins.back().fini;
+    loadedPlugins.pop_back();
+    fini();
   }
 }
 

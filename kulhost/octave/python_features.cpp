@@ -1,15 +1,18 @@
-// The host's Python features on pyobject values, with the shell's rules: a
-// number goes over as int or float, a double matrix as a list of rows, text
-// as str, a cell as a list; a returned Python object comes back wrapped; a
-// Python exception becomes the host error "Type: message".
+// The host's Python features on Octave values, with the shell's rules: a
+// number goes over as int or float, a logical as bool, a double matrix as a
+// list of rows, text as str, a cell as a list; a returned Python object comes
+// back wrapped; a Python exception becomes the host error "Type: message".
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
 #include "python_features.hpp"
 
-#include "kulpython_host.hpp" // kulpy::takeError
+#include "interrupt.hpp"
+#include "kulpython_host.hpp"
+#include "pyobject_value.hpp"
 
-#include <memory>
+#include <octave/Cell.h>
+#include <octave/ov-bool.h>
 
 namespace kuloct {
 
@@ -20,7 +23,13 @@ struct Release {
 };
 using PyRef = std::unique_ptr<PyObject, Release>;
 
-[[noreturn]] void pythonFailure() { throw HostError(kulpy::takeError()); }
+// The pending Python error as a HostError; Octave's interrupt where Ctrl-C
+// caused it.
+[[noreturn]] void pythonFailure() {
+  rethrowInterrupt();
+  std::string message = kulpy::takeError();
+  throw HostError(message.empty() ? "a Python call failed without an error" : message);
+}
 
 PyObject *checked(PyObject *newReference) {
   if (newReference == nullptr)
@@ -28,97 +37,251 @@ PyObject *checked(PyObject *newReference) {
   return newReference;
 }
 
-[[noreturn]] void cannotPass(const mxArray *v, const char *why = "") {
-  throw HostError(std::string("a value of class ") + mxGetClassName(v) + why +
-                  " cannot be passed to Python");
+[[noreturn]] void cannotPass(const octave_value &v, const char *why = "") {
+  throw HostError("a value of class " + v.class_name() + why + " cannot be passed to Python");
 }
 
-// x as a Python int or float; a new reference.
-PyObject *number(double x) { return checked(kulpy::hostNumber(x)); }
-
-// A real double matrix as a list of rows; a new reference.
-PyObject *rows(const mxArray *v) {
-  const size_t m = mxGetM(v), n = mxGetN(v);
-  const double *columnMajor = mxGetPr(v);
-  PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(m))));
-  for (size_t i = 0; i < m; ++i) {
-    PyObject *row = checked(PyList_New(static_cast<Py_ssize_t>(n)));
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), row);
-    for (size_t j = 0; j < n; ++j)
-      PyList_SET_ITEM(row, static_cast<Py_ssize_t>(j), number(columnMajor[j * m + i]));
+// A list of the rows of a rows x cols matrix whose column-major element k
+// item(k) makes as a new reference.
+template <typename Item> PyObject *rowList(octave_idx_type rows, octave_idx_type cols, Item item) {
+  PyRef list(checked(PyList_New(rows)));
+  for (octave_idx_type i = 0; i < rows; ++i) {
+    PyObject *row = checked(PyList_New(cols));
+    PyList_SET_ITEM(list.get(), i, row); // the list owns row
+    for (octave_idx_type j = 0; j < cols; ++j)
+      PyList_SET_ITEM(row, j, item(j * rows + i));
   }
   return list.release();
 }
 
-PyObject *toPythonItem(const mxArray *v, bool insideCell);
+PyObject *number(double x) { return checked(kulpy::hostNumber(x)); }
+
+PyObject *toPythonItem(const octave_value &v, bool insideCell);
 
 // A cell's elements, in Octave's order, as a list; a new reference.
-PyObject *cellList(const mxArray *v) {
-  const size_t count = mxGetNumberOfElements(v);
-  PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(count))));
-  for (size_t i = 0; i < count; ++i) {
-    const mxArray *item = mxGetCell(v, static_cast<mwIndex>(i));
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i),
-                    item != nullptr ? toPythonItem(item, true) : checked(PyList_New(0)));
-  }
+PyObject *cellList(const Cell &cell) {
+  PyRef list(checked(PyList_New(cell.numel())));
+  for (octave_idx_type i = 0; i < cell.numel(); ++i)
+    PyList_SET_ITEM(list.get(), i, toPythonItem(cell(i), true));
   return list.release();
 }
 
 // Any Octave value as a new reference, or HostError for one that has no
 // Python form (struct, function handle, a cell inside a cell, ...).
-PyObject *toPythonItem(const mxArray *v, bool insideCell) {
-  if (const uint64_t key = payloadKeyOf(v))
-    return pythonObject(key, true);
-  const bool scalar = mxGetNumberOfElements(v) == 1;
-  if (mxIsSparse(v))
+PyObject *toPythonItem(const octave_value &v, bool insideCell) {
+  if (const CStruct *payload = cstructOf(v)) {
+    if (payload->typeId() != pyobject_sid)
+      cannotPass(v, " (a C-struct of another type)");
+    auto *o = static_cast<PyObject *>(payload->pointer());
+    Py_INCREF(o);
+    return o;
+  }
+  if (v.issparse())
     cannotPass(v, " (sparse)");
-  if (mxIsDouble(v)) {
+  const bool scalar = v.numel() == 1;
+  if (v.is_double_type()) {
     if (scalar)
-      return mxIsComplex(v) ? checked(PyComplex_FromDoubles(mxGetPr(v)[0], mxGetPi(v)[0]))
-                            : number(mxGetPr(v)[0]);
-    if (mxIsComplex(v))
+      return v.iscomplex()
+                 ? checked(PyComplex_FromDoubles(v.complex_value().real(), v.complex_value().imag()))
+                 : number(v.double_value());
+    if (v.iscomplex())
       throw HostError("a complex matrix cannot be passed to Python");
-    return rows(v);
+    const NDArray elements = v.array_value();
+    return rowList(v.rows(), v.numel() / std::max<octave_idx_type>(v.rows(), 1),
+                   [&](octave_idx_type k) { return number(elements(k)); });
   }
-  if (mxIsChar(v)) {
-    if (mxGetM(v) > 1)
+  if (v.is_string()) {
+    if (v.rows() > 1)
       cannotPass(v, " with more than one row");
-    return checked(PyUnicode_FromStringAndSize(mxGetChars(v),
-                                               static_cast<Py_ssize_t>(mxGetNumberOfElements(v))));
+    const std::string text = v.string_value();
+    return checked(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
   }
-  if (scalar && mxIsLogical(v))
-    return PyBool_FromLong(mxGetLogicals(v)[0] ? 1 : 0);
+  if (v.islogical()) {
+    const boolNDArray truth = v.bool_array_value();
+    if (scalar)
+      return PyBool_FromLong(truth(0) ? 1 : 0);
+    return rowList(v.rows(), v.numel() / std::max<octave_idx_type>(v.rows(), 1),
+                   [&](octave_idx_type k) { return PyBool_FromLong(truth(k) ? 1 : 0); });
+  }
   // A 64-bit integer goes over from its own bits: a double keeps only 53.
-  if (scalar && mxIsInt64(v) && !mxIsComplex(v))
-    return checked(PyLong_FromLongLong(*static_cast<const int64_t *>(mxGetData(v))));
-  if (scalar && mxIsUint64(v) && !mxIsComplex(v))
-    return checked(PyLong_FromUnsignedLongLong(*static_cast<const uint64_t *>(mxGetData(v))));
-  if (scalar && mxIsNumeric(v) && !mxIsComplex(v))
-    return number(mxGetScalar(v));
-  if (mxIsCell(v) && !insideCell)
-    return cellList(v);
+  if (scalar && v.is_int64_type())
+    return checked(PyLong_FromLongLong(v.int64_scalar_value().value()));
+  if (scalar && v.is_uint64_type())
+    return checked(PyLong_FromUnsignedLongLong(v.uint64_scalar_value().value()));
+  if (scalar && (v.isinteger() || v.is_single_type()) && !v.iscomplex())
+    return number(v.double_value());
+  if (v.iscell() && !insideCell)
+    return cellList(v.cell_value());
   cannotPass(v);
 }
 
-// Wraps a new reference as a pyobject value; the object takes it over.
-mxArray *wrapNew(PyObject *newReference) {
-  return wrapPayload(addPayload(pyobject_sid, checked(newReference)));
+// a op b on borrowed a and b: a new reference, or null with Python's error
+// pending.
+PyObject *applyBinary(octave_value::binary_op op, PyObject *a, PyObject *b) {
+  switch (op) {
+  case octave_value::op_add:
+    return PyNumber_Add(a, b);
+  case octave_value::op_sub:
+    return PyNumber_Subtract(a, b);
+  case octave_value::op_mul:
+  case octave_value::op_el_mul:
+    return PyNumber_Multiply(a, b);
+  case octave_value::op_div:
+  case octave_value::op_el_div:
+    return PyNumber_TrueDivide(a, b);
+  case octave_value::op_pow:
+  case octave_value::op_el_pow:
+    return PyNumber_Power(a, b, Py_None);
+  case octave_value::op_lt:
+    return PyObject_RichCompare(a, b, Py_LT);
+  case octave_value::op_le:
+    return PyObject_RichCompare(a, b, Py_LE);
+  case octave_value::op_eq:
+    return PyObject_RichCompare(a, b, Py_EQ);
+  case octave_value::op_ge:
+    return PyObject_RichCompare(a, b, Py_GE);
+  case octave_value::op_gt:
+    return PyObject_RichCompare(a, b, Py_GT);
+  case octave_value::op_ne:
+    return PyObject_RichCompare(a, b, Py_NE);
+  case octave_value::op_el_and:
+    return PyNumber_And(a, b);
+  case octave_value::op_el_or:
+    return PyNumber_Or(a, b);
+  default:
+    throw HostError("operator " + octave_value::binary_op_as_string(op) +
+                    " is not defined for Python objects");
+  }
 }
 
-// The doubles of borrowed o as a new Octave array: float(o), else
-// complex(o), else a matrix of floats by o.shape and o.tolist(); the error of
-// float(o) when none applies.
-mxArray *doublesOf(PyObject *o) {
+// The text of an index step's name.
+std::string fieldName(const octave_value_list &subs) {
+  if (subs.length() != 1 || !subs(0).is_string())
+    throw HostError("host: an attribute index without a name");
+  return subs(0).string_value();
+}
+
+// The arguments of a call as a new tuple.
+PyObject *argumentTuple(const octave_value_list &args) {
+  PyRef tuple(checked(PyTuple_New(args.length())));
+  for (octave_idx_type k = 0; k < args.length(); ++k)
+    PyTuple_SET_ITEM(tuple.get(), k, toPython(args(k)));
+  return tuple.release();
+}
+
+// Borrowed result's items as nargout values: a tuple or list of exactly
+// that many.
+octave_value_list unpack(PyObject *result, int nargout) {
+  if (!PyTuple_Check(result) && !PyList_Check(result))
+    throw HostError("a result of type " + std::string(Py_TYPE(result)->tp_name) + " for " +
+                    std::to_string(nargout) + " outputs: only a tuple or a list can be unpacked");
+  PyRef items(checked(PySequence_Fast(result, "")));
+  const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
+  if (count != nargout)
+    throw HostError(std::to_string(nargout) + " outputs requested, but the result has " +
+                    std::to_string(count) + " items");
+  octave_value_list values(nargout);
+  for (Py_ssize_t k = 0; k < count; ++k) {
+    PyObject *item = PySequence_Fast_GET_ITEM(items.get(), k);
+    Py_INCREF(item);
+    values(static_cast<octave_idx_type>(k)) = wrapPython(item);
+  }
+  return values;
+}
+
+} // namespace
+
+PyObject *toPython(const octave_value &v) { return toPythonItem(v, false); }
+
+octave_value wrapPython(PyObject *newReference) {
+  PyRef owned(checked(newReference));
+  auto payload = std::make_shared<CStruct>(pyobject_sid, owned.get());
+  owned.release(); // the C-struct releases it from here on
+  return makeCStructValue(std::move(payload));
+}
+
+octave_value_list pythonIndex(PyObject *o, const std::string &type,
+                              const std::list<octave_value_list> &idx, int nargout) {
+  InterruptibleCall call;
+  Py_INCREF(o);
+  PyRef current(o);
+  auto subs = idx.begin();
+  for (char step : type) {
+    if (step == '.') {
+      const std::string name = fieldName(*subs);
+      current.reset(checked(PyObject_GetAttrString(current.get(), name.c_str())));
+    } else if (step == '(') {
+      PyRef args(argumentTuple(*subs));
+      current.reset(checked(PyObject_Call(current.get(), args.get(), nullptr)));
+    } else {
+      throw HostError("'{}' indexing is not defined for a Python object");
+    }
+    ++subs;
+  }
+  if (nargout > 1)
+    return unpack(current.get(), nargout);
+  return octave_value_list(wrapPython(current.release()));
+}
+
+void pythonAssign(PyObject * /*o*/, const std::string & /*type*/,
+                  const std::list<octave_value_list> & /*idx*/, const octave_value & /*rhs*/) {
+  throw HostError("a Python object cannot be assigned to by index");
+}
+
+// The Python sides are taken first: a Python object is what shows that the
+// interpreter runs, so plain values are made in Python only after it.
+octave_value pythonBinary(octave_value::binary_op op, const octave_value &a,
+                          const octave_value &b) {
+  InterruptibleCall call;
+  PyRef left(toPython(a));
+  PyRef right(toPython(b));
+  return wrapPython(applyBinary(op, left.get(), right.get()));
+}
+
+octave_value pythonUnary(octave_value::unary_op op, const octave_value &v) {
+  InterruptibleCall call;
+  PyRef o(toPython(v));
+  switch (op) {
+  case octave_value::op_uminus:
+    return wrapPython(PyNumber_Negative(o.get()));
+  case octave_value::op_uplus:
+    return wrapPython(PyNumber_Positive(o.get()));
+  case octave_value::op_not:
+    return octave_value(!pythonTruth(o.get()));
+  default:
+    throw HostError("operator " + octave_value::unary_op_as_string(op) +
+                    " is not defined for Python objects");
+  }
+}
+
+bool pythonTruth(PyObject *o) {
+  InterruptibleCall call;
+  const int truth = PyObject_IsTrue(o);
+  if (truth < 0)
+    pythonFailure();
+  return truth != 0;
+}
+
+std::string pythonText(PyObject *o) {
+  InterruptibleCall call;
+  PyRef text(checked(PyObject_Str(o)));
+  Py_ssize_t size = 0;
+  const char *utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
+  if (utf8 == nullptr)
+    pythonFailure();
+  return std::string(utf8, static_cast<size_t>(size));
+}
+
+// float(o), else complex(o), else a matrix of floats by o.shape and
+// o.tolist(); the error of float(o) when none applies.
+octave_value pythonDoubles(PyObject *o) {
+  InterruptibleCall call;
   if (PyRef asFloat{PyNumber_Float(o)})
-    return mxCreateDoubleScalar(PyFloat_AsDouble(asFloat.get()));
+    return octave_value(PyFloat_AsDouble(asFloat.get()));
   const std::string floatError = kulpy::takeError();
   const Py_complex c = PyComplex_AsCComplex(o);
-  if (!PyErr_Occurred()) {
-    mxArray *z = mxCreateDoubleMatrix(1, 1, mxCOMPLEX);
-    mxGetPr(z)[0] = c.real;
-    mxGetPi(z)[0] = c.imag;
-    return z;
-  }
+  if (!PyErr_Occurred())
+    return octave_value(Complex(c.real, c.imag));
   PyErr_Clear();
   PyRef shape{PyObject_GetAttrString(o, "shape")};
   PyRef list{shape ? PyObject_CallMethod(o, "tolist", nullptr) : nullptr};
@@ -128,107 +291,34 @@ mxArray *doublesOf(PyObject *o) {
     PyErr_Clear();
     throw HostError(floatError);
   }
-  mxArray *matrix = mxCreateDoubleMatrix(m, n, mxREAL);
-  double *columnMajor = mxGetPr(matrix);
+  Matrix matrix(m, n);
   for (Py_ssize_t i = 0; i < m; ++i) {
     PyObject *row = PyList_GetItem(list.get(), i);
     if (!PyList_Check(row) || PyList_Size(row) != n)
       throw HostError(floatError);
     for (Py_ssize_t j = 0; j < n; ++j) {
       PyRef element(checked(PyNumber_Float(PyList_GetItem(row, j))));
-      columnMajor[j * m + i] = PyFloat_AsDouble(element.get());
+      matrix(i, j) = PyFloat_AsDouble(element.get());
     }
   }
-  return matrix;
+  return octave_value(matrix);
 }
 
-// a op b on borrowed a and b: a new reference, or null with Python's error
-// pending; HostError for an operator it does not know.
-PyObject *applyBinary(char op, PyObject *a, PyObject *b) {
-  switch (op) {
-  case '+':
-    return PyNumber_Add(a, b);
-  case '-':
-    return PyNumber_Subtract(a, b);
-  case '*':
-    return PyNumber_Multiply(a, b);
-  case '/':
-    return PyNumber_TrueDivide(a, b);
-  case '^':
-    return PyNumber_Power(a, b, Py_None);
-  default:
-    throw HostError(std::string("host: no Python operator '") + op + "'");
+dim_vector pythonShape(PyObject *o) {
+  if (!Py_IsInitialized())
+    return dim_vector(1, 1);
+  dim_vector dims(1, 1);
+  if (PyRef shape{PyObject_GetAttrString(o, "shape")}) {
+    Py_ssize_t m = 0, n = 0;
+    if (PyTuple_Check(shape.get()) && PyArg_ParseTuple(shape.get(), "nn", &m, &n))
+      dims = dim_vector(m, n);
+  } else if (PyObject_HasAttrString(o, "__len__")) {
+    const Py_ssize_t length = PyObject_Length(o);
+    if (length >= 0)
+      dims = dim_vector(1, length);
   }
+  PyErr_Clear();
+  return dims;
 }
-
-std::string subsText(const mxArray *subs) { return textOf(subs, "host: an index without a name"); }
-
-} // namespace
-
-PyObject *pythonObject(uint64_t key, bool newReference) {
-  const Payload *payload = findPayload(key);
-  if (payload == nullptr || payload->typeId != pyobject_sid)
-    throw HostError("this Python object was released when its gateway was cleared");
-  auto *o = static_cast<PyObject *>(payload->pointer);
-  if (newReference)
-    Py_INCREF(o);
-  return o;
-}
-
-PyObject *toPython(const mxArray *v) { return toPythonItem(v, false); }
-
-mxArray *pythonIndex(uint64_t key, const mxArray *chain) {
-  PyRef current(pythonObject(key, true));
-  const auto steps = static_cast<mwIndex>(mxGetNumberOfElements(chain));
-  for (mwIndex i = 0; i < steps; ++i) {
-    const std::string type = subsText(mxGetField(chain, i, "type"));
-    const mxArray *subs = mxGetField(chain, i, "subs");
-    if (type == ".") {
-      const std::string name = subsText(subs);
-      current.reset(checked(PyObject_GetAttrString(current.get(), name.c_str())));
-    } else if (type == "()") {
-      const auto count =
-          static_cast<mwIndex>(subs != nullptr && mxIsCell(subs) ? mxGetNumberOfElements(subs) : 0);
-      PyRef args(checked(PyTuple_New(count)));
-      for (mwIndex k = 0; k < count; ++k)
-        PyTuple_SET_ITEM(args.get(), k, toPython(mxGetCell(subs, k)));
-      current.reset(checked(PyObject_Call(current.get(), args.get(), nullptr)));
-    } else {
-      throw HostError("'" + type + "' indexing is not defined for a Python object");
-    }
-  }
-  return wrapNew(current.release());
-}
-
-// The Python sides are taken first: a live payload is what shows that the
-// interpreter runs, so plain values are made in Python only after it.
-mxArray *pythonBinary(char op, const mxArray *a, const mxArray *b) {
-  const uint64_t leftKey = payloadKeyOf(a), rightKey = payloadKeyOf(b);
-  if (leftKey == 0 && rightKey == 0)
-    throw HostError("host: the gateway expects a Python object");
-  PyRef left(leftKey != 0 ? pythonObject(leftKey, true) : nullptr);
-  PyRef right(rightKey != 0 ? pythonObject(rightKey, true) : nullptr);
-  if (!left)
-    left.reset(toPython(a));
-  if (!right)
-    right.reset(toPython(b));
-  return wrapNew(applyBinary(op, left.get(), right.get()));
-}
-
-mxArray *pythonNegate(uint64_t key) { return wrapNew(PyNumber_Negative(pythonObject(key))); }
-
-mxArray *pythonText(uint64_t key) {
-  PyRef text(checked(PyObject_Str(pythonObject(key))));
-  Py_ssize_t size = 0;
-  const char *utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
-  if (utf8 == nullptr)
-    pythonFailure();
-  const mwSize dims[2] = {1, static_cast<mwSize>(size)};
-  mxArray *chars = mxCreateCharArray(2, dims);
-  std::copy(utf8, utf8 + size, mxGetChars(chars));
-  return chars;
-}
-
-mxArray *pythonDoubles(uint64_t key) { return doublesOf(pythonObject(key)); }
 
 } // namespace kuloct

@@ -1,29 +1,43 @@
-// The host's Python features on pyobject values: attributes and calls,
-// operators, text and numbers. Every function throws HostError for a Python
-// exception ("Type: message", cleared) or for a value it cannot hand over,
-// and returns a new Octave array.
+// The host's Python features on Octave values: values to and from Python,
+// indexing, operators, truth, text and numbers. Every function throws
+// HostError for a Python exception ("Type: message", cleared) or for a value
+// it cannot hand over, and runs its Python calls interruptible by Ctrl-C.
 #pragma once
 
 #include "kulpython.h"
 #include "octave_host.hpp"
 
+#include <list>
+
 namespace kuloct {
 
-// The Python object a payload key holds: borrowed, or a new reference when
-// newReference is set. Throws for a released payload.
-PyObject *pythonObject(uint64_t key, bool newReference = false);
-// Any Octave value as a new Python reference.
-PyObject *toPython(const mxArray *v);
+// Any Octave value as a new Python reference: a number as int or float, a
+// complex scalar as complex, a logical as bool, text as str, a double matrix
+// as a list of rows, a cell as a list; an error naming the class otherwise.
+PyObject *toPython(const octave_value &v);
+// A new Octave value of class pyobject taking over newReference; the pending
+// Python error when it is null.
+octave_value wrapPython(PyObject *newReference);
 
-// obj.name and obj(args), in the order of an Octave index chain (the struct
-// array subsref receives); the last result comes back wrapped.
-mxArray *pythonIndex(uint64_t key, const mxArray *chain);
-// a op b with op one of + - * / ^; one side at least is a Python object.
-mxArray *pythonBinary(char op, const mxArray *a, const mxArray *b);
-mxArray *pythonNegate(uint64_t key);
-// str(obj) as an Octave character row.
-mxArray *pythonText(uint64_t key);
-// float(obj), complex(obj), or a matrix of numbers as a double matrix.
-mxArray *pythonDoubles(uint64_t key);
+// obj.name and obj(args) along an Octave index chain; the last result comes
+// back wrapped (nargout of them for a tuple or list unpacked).
+octave_value_list pythonIndex(PyObject *o, const std::string &type,
+                              const std::list<octave_value_list> &idx, int nargout);
+// obj(args) = rhs and obj.name = rhs, in place.
+void pythonAssign(PyObject *o, const std::string &type, const std::list<octave_value_list> &idx,
+                  const octave_value &rhs);
+
+// a op b, one side at least a Python object; op o.
+octave_value pythonBinary(octave_value::binary_op op, const octave_value &a,
+                          const octave_value &b);
+octave_value pythonUnary(octave_value::unary_op op, const octave_value &o);
+
+bool pythonTruth(PyObject *o);
+std::string pythonText(PyObject *o);
+// float(o), complex(o), or a matrix of numbers as a double matrix.
+octave_value pythonDoubles(PyObject *o);
+// The object's shape or length as Octave dimensions, 1 x 1 for neither;
+// never fails.
+dim_vector pythonShape(PyObject *o);
 
 } // namespace kuloct

@@ -5,7 +5,6 @@
 #include "kulhost.hpp" // kul::registerCStructType, which the Python bridge calls
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -19,23 +18,8 @@ std::vector<CStructType> &cstructTypes() {
   return types;
 }
 
-// Keys only grow, so a key an old object holds never names a newer payload,
-// also after a shutdown of the gateway and a reload.
-uint64_t lastKey = 0;
-
-std::map<uint64_t, kuloct::Payload> &payloads() {
-  static std::map<uint64_t, kuloct::Payload> table;
-  return table;
-}
-
+size_t liveCount = 0;
 kuloct::CommandFrame *innermostFrame = nullptr;
-
-void runRelease(const kuloct::Payload &payload) {
-  const auto &types = cstructTypes();
-  if (payload.typeId >= 1 && static_cast<size_t>(payload.typeId) <= types.size())
-    if (kul::ReleaseFunction release = types[static_cast<size_t>(payload.typeId) - 1].release)
-      release(payload.pointer);
-}
 
 } // namespace
 
@@ -50,52 +34,42 @@ int32_t registerCStructType(const char *name, ReleaseFunction release) {
 
 namespace kuloct {
 
-uint64_t addPayload(int32_t typeId, void *pointer) {
-  payloads().emplace(++lastKey, Payload{typeId, pointer});
-  return lastKey;
+void releasePointer(int32_t typeId, void *p) {
+  const auto &types = cstructTypes();
+  if (typeId >= 1 && static_cast<size_t>(typeId) <= types.size())
+    if (kul::ReleaseFunction release = types[static_cast<size_t>(typeId) - 1].release)
+      release(p);
 }
 
-const Payload *findPayload(uint64_t key) {
-  auto it = payloads().find(key);
-  return it == payloads().end() ? nullptr : &it->second;
+CStruct::CStruct(int32_t typeId, void *pointer) : typeId_(typeId), pointer_(pointer) {
+  ++liveCount;
 }
 
-void releasePayload(uint64_t key) {
-  auto it = payloads().find(key);
-  if (it == payloads().end())
-    return;
-  const Payload payload = it->second;
-  payloads().erase(it); // first: a release that reaches back finds it gone
-  runRelease(payload);
+CStruct::~CStruct() {
+  --liveCount;
+  releasePointer(typeId_, pointer_);
 }
 
-void releaseAllPayloads() {
-  while (!payloads().empty())
-    releasePayload(std::prev(payloads().end())->first);
-}
-
-size_t livePayloads() { return payloads().size(); }
+size_t liveCStructs() { return liveCount; }
 
 CommandFrame::CommandFrame() : outer_(innermostFrame) { innermostFrame = this; }
 
 CommandFrame::~CommandFrame() {
   innermostFrame = outer_;
   while (!pending_.empty()) { // newest first
-    HostArray *v = pending_.back();
+    delete pending_.back();
     pending_.pop_back();
-    releasePayload(v->key);
-    delete v;
   }
 }
 
-uint64_t CommandFrame::claim(HostArray *v) {
+octave_value CommandFrame::claim(HostArray *v) {
   auto it = std::find(pending_.begin(), pending_.end(), v);
   if (it == pending_.end())
     throw HostError("host: a command handed over a value that is not its own");
   pending_.erase(it);
-  const uint64_t key = v->key;
+  octave_value value = v->value;
   delete v;
-  return key;
+  return value;
 }
 
 void CommandFrame::declare(const char *name, HostArray *v) {
