@@ -17,9 +17,9 @@ set(expected bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/
     share/kulsympy/examples/tour.kul share/doc/kulsympy/README.md share/doc/kulsympy/LICENSE)
 set(linked bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so)
 if(OCTAVE_CLI)
-  list(APPEND expected lib/kulsympy/octave/kulsympy_gateway.mex lib/kulsympy/octave/libkul.so
-       lib/kulsympy/octave/pyobject.m lib/kulsympy/octave/sympy__double2sym.m)
-  list(APPEND linked lib/kulsympy/octave/kulsympy_gateway.mex lib/kulsympy/octave/libkul.so)
+  list(APPEND expected lib/kulsympy/octave/__kulsympy__.oct lib/kulsympy/octave/libkul.so
+       lib/kulsympy/octave/PKG_ADD lib/kulsympy/octave/PKG_DEL lib/kulsympy/octave/@pyobject/isequal.m)
+  list(APPEND linked lib/kulsympy/octave/__kulsympy__.oct lib/kulsympy/octave/libkul.so)
 endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS "${moved}/${file}")

@@ -36,8 +36,7 @@ template <octave_value::unary_op op> octave_value unary(const octave_base_value 
 
 octave_value refuseConcatenation(const octave_base_value &, const octave_base_value &,
                                  const Array<octave_idx_type> &) {
-  raiseHostError("a Python object cannot be concatenated with [ ]: use a cell { } or a "
-                 "Python list");
+  raiseHostError(concatenationRefused);
 }
 
 template <octave_value::binary_op... ops>

@@ -77,6 +77,10 @@ octave_value octave_pyobject::subsasgn(const std::string &type,
   });
 }
 
+octave_value octave_pyobject::resize(const dim_vector & /*dv*/, bool /*fill*/) const {
+  kuloct::raiseHostError(kuloct::concatenationRefused);
+}
+
 bool octave_pyobject::is_true() const {
   return answered([&] { return kuloct::pythonTruth(python()); });
 }
@@ -121,7 +125,7 @@ void octave_pyobject::print_raw(std::ostream &os, bool /*pr_as_read_syntax*/) co
     indent(os);
     os.write(shown.data() + start, static_cast<std::streamsize>(end - start));
     if (end < shown.size())
-      os << '\n';
+      newline(os);
     start = end + 1;
   }
 }

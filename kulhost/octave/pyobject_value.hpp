@@ -36,6 +36,10 @@ public:
   octave_value subsasgn(const std::string &type, const std::list<octave_value_list> &idx,
                         const octave_value &rhs) override;
 
+  // Octave resizes an operand of [ ] before it concatenates: a Python
+  // object refuses here, so nothing is made.
+  octave_value resize(const dim_vector &dv, bool fill = false) const override;
+
   // Python's truth; an object whose truth Python cannot decide is an error.
   bool is_true() const override;
 

@@ -32,6 +32,9 @@ octave_value pythonBinary(octave_value::binary_op op, const octave_value &a,
                           const octave_value &b);
 octave_value pythonUnary(octave_value::unary_op op, const octave_value &o);
 
+inline constexpr const char *concatenationRefused =
+    "a Python object cannot be concatenated with [ ]: use a cell { } or a Python list";
+
 bool pythonTruth(PyObject *o);
 std::string pythonText(PyObject *o);
 // float(o), complex(o), or a matrix of numbers as a double matrix.

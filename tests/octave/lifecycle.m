@@ -1,32 +1,16 @@
-% Clearing the gateway ends the plug-ins and drops the values they made; the
-% next command loads them again. Octave then exits with values still alive,
-% with status 0 and nothing on standard error.
+% The adapter stays for the whole session: clear functions and clear all
+% unload neither it nor the plug-ins, and clear all releases the variables'
+% objects as any clear does.
 x = sympy__double2sym(0.5);
-kulsympy_gateway('payloads')
-clear functions                        % klPluginFini, then every payload goes
-kulsympy_gateway('payloads')
-try
-  sympy__pprint(x)
-catch err
-  disp(err.message)
-end
-clear x
-y = sympy__double2sym([0.25 4])        % loaded and opened again
-sp = sympy__sp();
-z = sp.Symbol('z') + 1;
-kulsympy_gateway('payloads')
-clear all
-kulsympy_gateway('payloads')
-keep = {sympy__sp(), sympy__creatematrix('K', [1 1])};
-% A plug-in that cannot be loaded fails the command that loads it; with the
-% path mended, the next command loads them all.
-plugins = getenv('KULSYMPY_OCTAVE_PLUGINS');
-setenv('KULSYMPY_OCTAVE_PLUGINS', [plugins ':/nonexistent/none.so']);
+__kulsympy__('cstructs')
 clear functions
-try
-  sympy__double2sym(0.5)
-catch err
-  disp(err.message)
-end
-setenv('KULSYMPY_OCTAVE_PLUGINS', plugins);
+x
+__kulsympy__('cstructs')
+clear all
+__kulsympy__('cstructs')
+y = sympy__double2sym([0.25 4])
+sp = sympy__sp();
+z = sp.Symbol('z') + 1
 test__declare('w')
+% The path's empty segments name no plug-in: the tests' list has some.
+getenv('KULSYMPY_OCTAVE_PLUGINS')(1) == ':'

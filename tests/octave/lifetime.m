@@ -3,7 +3,7 @@
 % through Python's reference count of the object.
 sp = sympy__sp();
 sys = sp.external.import_module('sys');
-live = @() kulsympy_gateway('payloads');
+live = @() __kulsympy__('cstructs');
 refs = @(o) double(sys.getrefcount(o));
 s1 = sp.Symbol('q');                   % sympy keeps one Symbol('q') for all
 base = refs(s1);
@@ -15,6 +15,12 @@ clear s2 s3; c = {};
 printf('some copies cleared: %+d\n', refs(s1) - base);
 clear st
 printf('last copy cleared: %+d\n', refs(s1) - base);
+s2 = sp.Symbol('q');
+h = @() s2;                            % a function handle keeps a copy
+clear s2
+printf('held by a function handle: %+d\n', refs(s1) - base);
+clear h
+printf('function handle cleared: %+d\n', refs(s1) - base);
 s2 = sp.Symbol('q');
 s2 = 5;                                % overwritten
 printf('overwritten: %+d\n', refs(s1) - base);
@@ -53,6 +59,21 @@ for round = 1:2                        % the least growth of two rounds
   printf('round %d: %+d payloads\n', round, live() - n0);
 end
 printf('Python blocks grew by fewer than 100: %d\n', growth < 100);
+% Operators, truth and display take and give back their references: a
+% thousand rounds of them leave no Python object behind.
+function show(x, rounds)
+  for k = 1:rounds
+    p = (x + 1)^2; m = -p; u = +m; t = p == p;
+    if t, end
+    evalc('p, disp(m), c = {u}');
+  end
+end
+x = sp.Symbol('x');
+show(x, 100);
+before = blocks(); n0 = live();
+show(x, 1000);
+printf('1000 displays: %+d C-structs, Python blocks grew by fewer than 100: %d\n', ...
+       live() - n0, blocks() - before < 100);
 % A command that hands back its lent input, or one value in two slots, is
 % refused: nothing is assigned, the input's object stays alive, and the
 % value made is released once.

@@ -1,9 +1,8 @@
 % Every message of the plug-in reaches Octave byte for byte as the error's
 % message; the command assigns nothing, and the workspace stays as it was.
-% Before any command has started Python, the gateway's operators refuse
-% plain numbers rather than make them in an interpreter not yet running.
+% No value can be made by hand, also before any command has started Python.
 try
-  kulsympy_gateway('binary', '+', 1, 2)
+  q = pyobject(1)
 catch err
   disp(err.message)
 end
@@ -22,6 +21,7 @@ calls = {
   @() test__declare('(x)')
   @() test__declare('f()')
   @() sympy__pprint(sp.Integer('zz'))
+  @() test__fail('100% \\n %s %d \\ "quoted"')
 };
 for k = 1:numel(calls)
   try
@@ -48,6 +48,10 @@ try
 catch err
   disp(err.message)
 end
+% A failing command drops the values it made before it failed.
+n0 = __kulsympy__('cstructs');
+try, test__fail('failed'); catch, end
+printf('after a failed command: %+d C-structs\n', __kulsympy__('cstructs') - n0);
 % The next command works.
 sympy__double2sym(2)
 who
