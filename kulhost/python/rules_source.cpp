@@ -121,7 +121,11 @@ def _element_divide(a, b):
 
 
 def _left_divide(a, b):
-    return a.solve(b) if is_matrix(a) else _divide(b, a)
+    if not is_matrix(a):
+        return _divide(b, a)
+    if is_matrix(b) and b.rows != a.rows:  # SymPy's own error would blame the determinant
+        raise Error(f'A \\ B needs as many rows in B as in A: {a.rows}x{a.cols} and {b.rows}x{b.cols}')
+    return a.solve(b)
 
 
 _python_operators = {

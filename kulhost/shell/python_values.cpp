@@ -231,6 +231,8 @@ PyRef operand(const HostArray *v, const HostArray *other) {
   if (!isNumeric(v) || kul::rows(v) * kul::cols(v) == 1 || otherObject == nullptr ||
       !kulpy::isMatrix(otherObject))
     return toPython(v);
+  if (kul::isComplex(v)) // sympy__double2sym takes real numbers only
+    throw ShellError("a complex matrix cannot go beside a SymPy matrix");
   const kul::Command *command = kul::findCommand("sympy__double2sym");
   if (command == nullptr)
     throw ShellError("a matrix next to a SymPy matrix needs the command sympy__double2sym");
@@ -241,7 +243,7 @@ PyRef operand(const HostArray *v, const HostArray *other) {
   if (result.error)
     throw ShellError(*result.error);
   if (!result.outputs[0] || !isPython(result.outputs[0].get()))
-    throw ShellError("sympy__double2sym gave no Python object");
+    throw ShellError("sympy__double2sym gave no SymPy matrix of " + shape(v));
   return toPython(result.outputs[0].get());
 }
 
