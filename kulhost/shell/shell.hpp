@@ -112,8 +112,8 @@ std::string formatDouble(double x);
 std::string shape(const HostArray *v); // "RxC"
 
 // Element-wise arithmetic of doubles (a \ b is b / a), or the shared rule
-// where either side is a Python object. op is one of + - * / ^ .* ./ .^ \.
-kul::Value arithmetic(const std::string &op, const HostArray *a, const HostArray *b);
+// where either side is a Python object. name is one of + - * / ^ .* ./ .^ \.
+kul::Value arithmetic(const std::string &name, const HostArray *a, const HostArray *b);
 // Comparisons (== ~= < <= > >=) and & | element by element, as logicals, or
 // the shared rule where either side is a Python object.
 kul::Value comparison(const std::string &op, const HostArray *a, const HostArray *b);

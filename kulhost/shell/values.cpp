@@ -120,8 +120,8 @@ std::string formatDouble(double x) {
 kul::Value arithmetic(const std::string &name, const HostArray *a, const HostArray *b) {
   if (isPython(a) || isPython(b))
     return pythonBinary(name, a, b);
-  if (name == "\\")
-    std::swap(a, b);                                // a \ b is b / a, element by element
+  if (name == "\\") // a \ b is b / a, element by element
+    std::swap(a, b);
   const char op = name == "\\" ? '/' : name.back(); // .* is *, ./ is /, .^ is ^
   requireNumbers(a);
   requireNumbers(b);
