@@ -5,6 +5,8 @@
 # program runs a script the same way, its options before the script, in the
 # script's folder and by its bare file name, so no path shows in its output:
 #   cmake -DPROGRAM=path/program "-DPROGRAM_OPTIONS=--a --b" -DSCRIPT=... -P run_golden.cmake
+# -DEXPECTED=folder reads the transcript from there instead of beside the
+# script (for a script that lives elsewhere, as the tour does).
 get_filename_component(dir "${SCRIPT}" DIRECTORY)
 get_filename_component(name "${SCRIPT}" NAME_WE)
 file(STRINGS "${SCRIPT}" first LIMIT_COUNT 1)
@@ -21,6 +23,9 @@ elseif(first MATCHES "^% kulsh-options: (.*)$")
 endif()
 execute_process(COMMAND "${KULSH}" ${options} "${run}" WORKING_DIRECTORY "${workdir}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(DEFINED EXPECTED)
+  set(dir "${EXPECTED}")
+endif()
 if(UPDATE) # -DUPDATE=ON writes the transcript instead of comparing it
   file(WRITE "${dir}/${name}.out" "${out}")
   file(WRITE "${dir}/${name}.err" "${err}")

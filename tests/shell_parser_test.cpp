@@ -163,7 +163,11 @@ TEST(ShellParser, BuildsTheTreeTheHostsHabitsAskFor) {
       {"a.' * b'", "((a.') * (b'))"},
       {"[a' 'b']", "[(a') 'b']"},
       {"[a 'b']", "[a 'b']"},
-      {"x.^2 ./ y", "((x ^ 2) / y)"},
+      // element-wise operators stay apart from the matrix ones; \ is left division
+      {"x.^2 ./ y", "((x .^ 2) ./ y)"},
+      {"a .* b * c", "((a .* b) * c)"},
+      {"A \\ b + c", "((A \\ b) + c)"},
+      {"-A \\ b.'", "((-A) \\ (b.'))"},
       // lists
       {"{}", "{}"},
       {"{1, 'a', {x y}}", "{1 'a' {x y}}"},

@@ -6,6 +6,7 @@
 
 #include "kulhost.hpp"
 #include "kulpython_test.hpp" // and kulpython_host.hpp
+#include "rules.hpp"
 
 #include <cmath>
 #include <utility>
@@ -236,7 +237,10 @@ std::string takeError() {
   PyErr_Fetch(&type, &value, &traceback);
   PyErr_NormalizeException(&type, &value, &traceback);
   std::string text = "Error";
-  if (PyObject *name = PyType_GetName(reinterpret_cast<PyTypeObject *>(type))) {
+  const bool ownError = rules::isOwnError(type); // a misuse: its message alone
+  if (ownError)
+    text.clear();
+  else if (PyObject *name = PyType_GetName(reinterpret_cast<PyTypeObject *>(type))) {
     if (const char *utf8 = PyUnicode_AsUTF8(name))
       text = utf8;
     Py_DECREF(name);
@@ -244,7 +248,7 @@ std::string takeError() {
   if (PyObject *message = value ? PyObject_Str(value) : nullptr) {
     const char *utf8 = PyUnicode_AsUTF8(message);
     if (utf8 != nullptr && *utf8 != '\0')
-      text.append(": ").append(utf8);
+      text.append(ownError ? "" : ": ").append(utf8);
     Py_DECREF(message);
   }
   PyErr_Clear(); // of a failed name or message conversion
@@ -304,8 +308,10 @@ int64_t allocatedBlocks() {
 }
 
 void finalize() {
-  if (Py_IsInitialized())
-    Py_FinalizeEx();
+  if (!Py_IsInitialized())
+    return;
+  rules::release();
+  Py_FinalizeEx();
 }
 
 } // namespace kulpy

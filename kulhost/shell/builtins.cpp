@@ -80,11 +80,11 @@ kul::Value filled(std::vector<kul::Value> &args, const std::string &name, double
   return kul::makeDouble(rows, cols, std::vector<double>(rows * cols, value));
 }
 
-// numel and length of a Python object: its len() where it has one.
-size_t elementCount(const HostArray *v) {
+// Rows and columns of v; a Python object's by its shape or len.
+std::pair<size_t, size_t> sizeOf(const HostArray *v) {
   if (isPython(v))
-    return pythonLength(v).value_or(1);
-  return kul::rows(v) * kul::cols(v);
+    return pythonSize(v);
+  return {kul::rows(v), kul::cols(v)};
 }
 
 double seconds() {
@@ -154,11 +154,13 @@ kul::Value num2str(std::vector<kul::Value> &args) {
   return kul::makeChars(rows, lineWidth, std::move(text));
 }
 
-// One argument of sprintf: a number, or a text with its number where it is one.
+// One argument of sprintf: a number, or a text; a Python object has its
+// str() as text, and its number too where it is a real one.
 struct FormatItem {
   double number = 0;
   std::string text;
   bool isText = false;
+  bool hasText = false;
 };
 
 std::vector<FormatItem> formatItems(std::vector<kul::Value> &args) {
@@ -166,22 +168,23 @@ std::vector<FormatItem> formatItems(std::vector<kul::Value> &args) {
   for (size_t a = 1; a < args.size(); ++a) {
     const HostArray *v = args[a].get();
     if (isPython(v)) {
-      FormatItem item{0, pythonText(pythonObject(v)), true};
+      FormatItem item{0, pythonText(pythonObject(v)), true, true};
       try {
         const kul::Value number = pythonToDouble(v);
-        item = {kul::real(number.get())[0], item.text, false};
+        if (kul::real(number.get()).size() == 1 && !kul::isComplex(number.get()))
+          item = {kul::real(number.get())[0], item.text, false, true};
       } catch (const ShellError &) { // not a number: its text
       }
       items.push_back(item);
     } else if (kul::kind(v) == kul::Kind::Char) {
-      items.push_back({0, std::string(kul::chars(v)), true});
+      items.push_back({0, std::string(kul::chars(v)), true, true});
     } else if (kul::kind(v) == kul::Kind::String) {
       for (const std::string &s : kul::strings(v))
-        items.push_back({0, s, true});
+        items.push_back({0, s, true, true});
     } else if (isNumeric(v)) {
       const size_t rows = kul::rows(v), cols = kul::cols(v);
       for (size_t k = 0; k < rows * cols; ++k) // down the columns
-        items.push_back({kul::real(v)[offset(k, rows, cols)], "", false});
+        items.push_back({kul::real(v)[offset(k, rows, cols)], "", false, false});
     } else {
       throw ShellError("sprintf cannot format this value");
     }
@@ -231,7 +234,7 @@ std::string formatted(const std::string &flags, char conversion, const FormatIte
       std::nearbyint(item.number) == item.number) // %c of a character code is that character
     return printed("%" + flags + "c", static_cast<int>(item.number));
   if (conversion == 's' || conversion == 'c' || item.isText) {
-    const std::string s = item.isText ? item.text : formatDouble(item.number);
+    const std::string s = item.hasText ? item.text : formatDouble(item.number);
     return printed("%" + flags + "s", s.c_str());
   }
   if (std::isnan(item.number) || std::isinf(item.number))
@@ -316,8 +319,9 @@ struct Builtin {
 // Every builtin with its help text, ending in a sentinel row.
 constexpr Builtin builtins[] = {
     {"disp", false, "disp(x): shows x without its name; text as it is"},
-    {"size", true, "size(x): [rows cols] of x"},
-    {"numel", true, "numel(x): the number of elements of x (len() of a Python object)"},
+    {"size", true, "size(x): [rows cols] of x (a Python object's shape, or 1 by its len)"},
+    {"numel", true,
+     "numel(x): the number of elements of x (of a Python object by its shape or len)"},
     {"length", true, "length(x): the longer side of x, 0 when it is empty"},
     {"isempty", true, "isempty(x): whether x has no elements"},
     {"class", true, "class(x): the kind of x, 'double', 'logical', 'char', 'string' or py.TYPE"},
@@ -330,7 +334,11 @@ constexpr Builtin builtins[] = {
     {"ones", true, "ones(n), ones(m, n): a matrix of ones"},
     {"true", true, "true, true(n), true(m, n): logical ones"},
     {"false", true, "false, false(n), false(m, n): logical zeros"},
-    {"double", true, "double(x): x as doubles (a Python number by float())"},
+    {"double", true,
+     "double(x): x as doubles (a Python number by float(), a list of numbers as a row, a SymPy "
+     "matrix)"},
+    {"pyargs", true,
+     "pyargs('name', value, ...): keyword arguments for a Python call, among its arguments"},
     {"logical", true, "logical(x): true where x is not zero"},
     {"complex", true, "complex(re, im): a complex scalar"},
     {"num2str", true, "num2str(x), num2str(x, digits): numbers as text"},
@@ -423,22 +431,19 @@ std::optional<kul::Value> Shell::callBuiltin(const std::string &name, std::vecto
       std::cout << display("", v);
     return std::nullopt;
   }
-  if (name == "size") {
-    const HostArray *v = only(args, name);
-    return kul::makeDouble(1, 2,
-                           {static_cast<double>(kul::rows(v)), static_cast<double>(kul::cols(v))});
+  if (name == "size" || name == "numel" || name == "length" || name == "isempty") {
+    const auto [rows, cols] = sizeOf(only(args, name));
+    if (name == "size")
+      return kul::makeDouble(1, 2, {static_cast<double>(rows), static_cast<double>(cols)});
+    if (name == "isempty")
+      return kul::makeLogical(1, 1, {rows * cols == 0 ? 1.0 : 0.0});
+    const size_t count = name == "numel"    ? rows * cols
+                         : rows * cols == 0 ? 0
+                                            : std::max(rows, cols);
+    return kul::makeScalar(static_cast<double>(count));
   }
-  if (name == "numel")
-    return kul::makeScalar(static_cast<double>(elementCount(only(args, name))));
-  if (name == "length") {
-    const HostArray *v = only(args, name);
-    const size_t length = isPython(v)                        ? elementCount(v)
-                          : kul::rows(v) * kul::cols(v) == 0 ? 0
-                                                             : std::max(kul::rows(v), kul::cols(v));
-    return kul::makeScalar(static_cast<double>(length));
-  }
-  if (name == "isempty")
-    return kul::makeLogical(1, 1, {elementCount(only(args, name)) == 0 ? 1.0 : 0.0});
+  if (name == "pyargs")
+    return pythonKeywordArguments(args);
   if (name == "class") {
     const HostArray *v = only(args, name);
     switch (kul::kind(v)) {

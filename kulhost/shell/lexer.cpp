@@ -161,7 +161,7 @@ std::vector<Token> tokenize(const std::string &text) {
       if (op == "!=")
         op = "~=";
       if (op.size() == 2 ||
-          std::string_view("+-*/^()[]{},;=.:<>~&|!").find(c) != std::string_view::npos) {
+          std::string_view("+-*/\\^()[]{},;=.:<>~&|!").find(c) != std::string_view::npos) {
         if (op == "!")
           op = "~";
         if (op == "(" || op == "[" || op == "{")

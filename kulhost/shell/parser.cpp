@@ -371,9 +371,10 @@ std::unique_ptr<Expr> Parser::additive() {
 
 std::unique_ptr<Expr> Parser::multiplicative() {
   auto left = unary();
-  while (isOperator("*") || isOperator("/") || isOperator(".*") || isOperator("./")) {
+  while (isOperator("*") || isOperator("/") || isOperator(".*") || isOperator("./") ||
+         isOperator("\\")) {
     const Token &op = take();
-    left = measured(binary(op.text.substr(op.text.size() - 1), std::move(left), unary(), op));
+    left = measured(binary(op.text, std::move(left), unary(), op));
   }
   return left;
 }
@@ -406,7 +407,7 @@ std::unique_ptr<Expr> Parser::power() {
     } else {
       right = postfix();
     }
-    left = measured(binary("^", std::move(left), std::move(right), op));
+    left = measured(binary(op.text, std::move(left), std::move(right), op));
   }
   return left;
 }

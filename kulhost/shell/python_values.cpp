@@ -42,6 +42,15 @@ template <typename Item> PyRef nestedList(const HostArray *v, Item item) {
 
 } // namespace
 
+void startPython() {
+  try {
+    InitializePyRoot();
+  } catch (const kul::HostError &e) {
+    throw ShellError(std::string("Python cannot start: ") + e.what());
+  }
+  preparePythonInterrupts(); // Ctrl-C reaches the rest of this statement's Python calls
+}
+
 void PyObjectDeleter::operator()(PyObject *o) const { Py_XDECREF(o); }
 
 bool isPython(const HostArray *v) {
@@ -100,21 +109,17 @@ kul::Value fromPython(PyObject *newReference) {
 }
 
 std::string pythonText(PyObject *o) {
-  PyRef text(PyObject_Str(o));
+  std::optional<std::string> text = kulpy::text(o);
   if (!text)
     pythonFailure();
-  Py_ssize_t size = 0;
-  const char *utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
-  if (utf8 == nullptr)
-    pythonFailure();
-  return {utf8, static_cast<size_t>(size)};
+  return *text;
 }
 
 kul::Value pythonAttribute(const HostArray *object, const std::string &name) {
   PyObject *o = pythonObject(object);
   if (o == nullptr)
     throw ShellError("'." + name + "' needs a Python object");
-  return fromPython(PyObject_GetAttrString(o, name.c_str()));
+  return fromPython(kulpy::attribute(o, name.c_str()));
 }
 
 bool pythonCallable(const HostArray *v) {
@@ -122,182 +127,137 @@ bool pythonCallable(const HostArray *v) {
   return o != nullptr && PyCallable_Check(o) != 0;
 }
 
-kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args,
-                      const std::vector<std::string> &keywords) {
-  size_t positional = 0;
-  for (const std::string &keyword : keywords)
-    positional += keyword.empty() ? 1U : 0U;
-  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(positional))));
-  PyRef named;
-  for (size_t i = 0, next = 0; i < args.size(); ++i) {
-    PyRef argument = toPython(args[i].get());
-    if (keywords[i].empty()) {
-      PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(next++), argument.release());
-      continue;
-    }
-    if (!named)
-      named.reset(checked(PyDict_New()));
-    if (PyDict_GetItemString(named.get(), keywords[i].c_str()) != nullptr)
-      throw ShellError("keyword argument '" + keywords[i] + "' given twice");
-    if (PyDict_SetItemString(named.get(), keywords[i].c_str(), argument.get()) != 0)
-      pythonFailure();
-  }
-  return fromPython(PyObject_Call(callable, tuple.get(), named.get()));
-}
-
 namespace {
 
-// One 1-based host index as a Python key: ':' (null) a whole slice, a whole
-// number its 0-based position, and an evenly spaced row a slice.
-PyRef pythonKey(const HostArray *index) {
-  if (index == nullptr)
-    return PyRef(checked(PySlice_New(nullptr, nullptr, nullptr)));
-  kul::Value converted;
-  if (isPython(index))
-    index = (converted = pythonToDouble(index)).get();
-  if (kul::kind(index) != kul::Kind::Double || kul::isComplex(index))
-    throw ShellError("a Python index takes whole numbers, ranges or ':'");
-  const auto values = kul::real(index);
-  for (double x : values)
-    requirePosition(x, "index", "");
-  if (values.size() == 1)
-    return PyRef(number(values[0] - 1));
-  if (values.empty())
-    return PyRef(checked(PySlice_New(PyRef(number(0)).get(), PyRef(number(0)).get(), nullptr)));
-  if (kul::rows(index) != 1 && kul::cols(index) != 1)
-    throw ShellError("a Python index takes a row of positions, not a " + shape(index) + " matrix");
-  const double step = values[1] - values[0];
-  for (size_t k = 1; k < values.size(); ++k)
-    if (step == 0 || values[k] - values[k - 1] != step)
-      throw ShellError("a Python index takes evenly spaced positions, as a range gives them");
-  const double stop = values.back() - 1 + step; // one past the last, in Python's counting
-  PyRef start(number(values[0] - 1)), end(stop < 0 ? nullptr : number(stop)), by(number(step));
-  return PyRef(checked(PySlice_New(start.get(), end ? end.get() : Py_None, by.get())));
-}
-
-PyRef pythonKeys(const std::vector<kul::Value> &indexes) {
-  if (indexes.size() == 1)
-    return pythonKey(indexes[0].get());
-  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(indexes.size()))));
-  for (size_t k = 0; k < indexes.size(); ++k)
-    PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(k),
-                     pythonKey(indexes[k].get()).release());
+// A tuple of the converted values; a new reference.
+PyRef pythonTuple(const std::vector<kul::Value> &values) {
+  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(values.size()))));
+  for (size_t k = 0; k < values.size(); ++k)
+    PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(k), toPython(values[k].get()).release());
   return tuple;
 }
 
 } // namespace
 
-kul::Value pythonIndex(const HostArray *object, const std::vector<kul::Value> &indexes) {
-  if (indexes.empty())
-    return kul::copy(object);
-  PyRef key = pythonKeys(indexes);
-  return fromPython(PyObject_GetItem(pythonObject(object), key.get()));
+kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args,
+                      const std::vector<std::string> &keywords) {
+  // Each name=value goes over as the object pyargs('name', value) makes.
+  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(args.size()))));
+  for (size_t k = 0; k < args.size(); ++k) {
+    PyRef argument = toPython(args[k].get());
+    if (!keywords[k].empty()) {
+      PyRef name(checked(PyUnicode_FromString(keywords[k].c_str())));
+      PyRef pair(checked(PyTuple_Pack(2, name.get(), argument.get())));
+      argument.reset(checked(kulpy::keywordArguments(pair.get())));
+    }
+    PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(k), argument.release());
+  }
+  return fromPython(kulpy::call(callable, tuple.get()));
+}
+
+kul::Value pythonKeywordArguments(const std::vector<kul::Value> &namesAndValues) {
+  startPython();
+  PyRef tuple = pythonTuple(namesAndValues);
+  return fromPython(kulpy::keywordArguments(tuple.get()));
+}
+
+namespace {
+
+// The host's indexes as the shared rules take them: None for ':', else the
+// value as it goes to Python (a matrix as a list of rows).
+PyRef pythonIndexes(const std::vector<kul::Value> &indexes) {
+  PyRef tuple(checked(PyTuple_New(static_cast<Py_ssize_t>(indexes.size()))));
+  for (size_t k = 0; k < indexes.size(); ++k) {
+    PyObject *key = nullptr;
+    if (indexes[k]) {
+      key = toPython(indexes[k].get()).release();
+    } else {
+      Py_INCREF(Py_None);
+      key = Py_None;
+    }
+    PyTuple_SET_ITEM(tuple.get(), static_cast<Py_ssize_t>(k), key);
+  }
+  return tuple;
+}
+
+} // namespace
+
+kul::Value pythonIndex(const HostArray *object, const std::vector<kul::Value> &indexes,
+                       const std::string &label) {
+  PyRef keys = pythonIndexes(indexes);
+  return fromPython(kulpy::item(pythonObject(object), keys.get(), label.c_str()));
 }
 
 void pythonAssignIndexed(const HostArray *object, const std::vector<kul::Value> &indexes,
-                         const HostArray *x) {
-  if (indexes.empty())
-    throw ShellError("an indexed assignment needs an index");
-  PyRef key = pythonKeys(indexes);
+                         const HostArray *x, const std::string &label) {
+  PyRef keys = pythonIndexes(indexes);
   PyRef item = toPython(x);
-  if (PyObject_SetItem(pythonObject(object), key.get(), item.get()) != 0)
+  if (!kulpy::setItem(pythonObject(object), keys.get(), item.get(), label.c_str()))
     pythonFailure();
 }
 
-std::optional<size_t> pythonLength(const HostArray *v) {
-  PyObject *o = pythonObject(v);
-  if (o == nullptr || (!PySequence_Check(o) && !PyMapping_Check(o)))
-    return std::nullopt;
-  const Py_ssize_t length = PyObject_Length(o);
-  if (length < 0) {
-    PyErr_Clear(); // no length: a single object
-    return std::nullopt;
-  }
-  return static_cast<size_t>(length);
+std::pair<size_t, size_t> pythonSize(const HostArray *v) {
+  size_t rows = 0, cols = 0;
+  if (!kulpy::size(pythonObject(v), rows, cols))
+    pythonFailure();
+  return {rows, cols};
 }
 
 size_t pythonEnd(const HostArray *object, size_t position, size_t count) {
-  PyObject *o = pythonObject(object);
-  if (count == 1) {
-    const Py_ssize_t length = PyObject_Length(o);
-    if (length < 0)
-      pythonFailure();
-    return static_cast<size_t>(length);
-  }
-  PyRef shape(PyObject_GetAttrString(o, "shape"));
-  if (!shape) {
-    PyErr_Clear();
-    throw ShellError("'end' needs a shape: " + pythonTypeName(object) + " has none");
-  }
-  PyRef extent(checked(PySequence_GetItem(shape.get(), static_cast<Py_ssize_t>(position))));
-  const Py_ssize_t n = PyNumber_AsSsize_t(extent.get(), PyExc_OverflowError);
-  if (n < 0)
+  size_t end = 0;
+  if (!kulpy::endIndex(pythonObject(object), position, count, end))
     pythonFailure();
-  return static_cast<size_t>(n);
+  return end;
 }
 
 kul::Value pythonToDouble(const HostArray *v) {
-  PyObject *o = pythonObject(v);
-  if (PyComplex_Check(o)) {
-    const Py_complex c = PyComplex_AsCComplex(o);
-    return kul::makeComplex(1, 1, {c.real}, {c.imag});
-  }
-  PyRef asFloat(PyNumber_Float(o));
-  if (!asFloat)
+  kulpy::Doubles numbers;
+  if (!kulpy::toDouble(pythonObject(v), numbers))
     pythonFailure();
-  return kul::makeScalar(PyFloat_AsDouble(asFloat.get()));
+  if (numbers.imag.empty())
+    return kul::makeDouble(numbers.rows, numbers.cols, std::move(numbers.real));
+  return kul::makeComplex(numbers.rows, numbers.cols, std::move(numbers.real),
+                          std::move(numbers.imag));
 }
 
-std::string pythonTypeName(const HostArray *v) {
-  auto *type = reinterpret_cast<PyObject *>(Py_TYPE(pythonObject(v)));
-  PyRef module(PyObject_GetAttrString(type, "__module__"));
-  PyErr_Clear(); // no Python call with an error pending
-  PyRef name(PyObject_GetAttrString(type, "__qualname__"));
-  PyErr_Clear();
-  std::string text = "py.";
-  if (module && PyUnicode_Check(module.get()) && pythonText(module.get()) != "builtins")
-    text += pythonText(module.get()) + ".";
-  return text + (name ? pythonText(name.get()) : "object");
+std::string pythonTypeName(const HostArray *v) { return kulpy::typeName(pythonObject(v)); }
+
+namespace {
+
+// The other side of an operator with a SymPy matrix: a host matrix of
+// numbers goes over as the SymPy matrix sympy__double2sym makes of it.
+PyRef operand(const HostArray *v, const HostArray *other) {
+  PyObject *otherObject = pythonObject(other);
+  if (!isNumeric(v) || kul::rows(v) * kul::cols(v) == 1 || otherObject == nullptr ||
+      !kulpy::isMatrix(otherObject))
+    return toPython(v);
+  if (kul::isComplex(v)) // sympy__double2sym takes real numbers only
+    throw ShellError("a complex matrix cannot go beside a SymPy matrix");
+  const kul::Command *command = kul::findCommand("sympy__double2sym");
+  if (command == nullptr)
+    throw ShellError("a matrix next to a SymPy matrix needs the command sympy__double2sym");
+  const kul::Value numbers = kul::makeDouble(
+      kul::rows(v), kul::cols(v), std::vector<double>(kul::real(v).begin(), kul::real(v).end()));
+  const HostArray *input = kul::kind(v) == kul::Kind::Logical ? numbers.get() : v;
+  kul::CallResult result = kul::callCommand(command->handler, 1, {&input, 1});
+  if (result.error)
+    throw ShellError(*result.error);
+  if (!result.outputs[0] || !isPython(result.outputs[0].get()))
+    throw ShellError("sympy__double2sym gave no SymPy matrix of " + shape(v));
+  return toPython(result.outputs[0].get());
 }
 
-kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b) {
-  PyRef left = toPython(a);
-  PyRef right = toPython(b);
-  switch (op) {
-  case '+':
-    return fromPython(PyNumber_Add(left.get(), right.get()));
-  case '-':
-    return fromPython(PyNumber_Subtract(left.get(), right.get()));
-  case '*':
-    return fromPython(PyNumber_Multiply(left.get(), right.get()));
-  case '/':
-    return fromPython(PyNumber_TrueDivide(left.get(), right.get()));
-  default:
-    return fromPython(PyNumber_Power(left.get(), right.get(), Py_None));
-  }
+} // namespace
+
+kul::Value pythonBinary(const std::string &op, const HostArray *a, const HostArray *b) {
+  PyRef left = operand(a, b);
+  PyRef right = operand(b, a);
+  return fromPython(kulpy::binary(op.c_str(), left.get(), right.get()));
 }
 
-kul::Value pythonNegate(const HostArray *v) {
-  return fromPython(PyNumber_Negative(pythonObject(v)));
+kul::Value pythonUnary(const std::string &op, const HostArray *v) {
+  return fromPython(kulpy::unary(op.c_str(), pythonObject(v)));
 }
-
-kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostArray *b) {
-  PyRef left = toPython(a);
-  PyRef right = toPython(b);
-  if (op == "&")
-    return fromPython(PyNumber_And(left.get(), right.get()));
-  if (op == "|")
-    return fromPython(PyNumber_Or(left.get(), right.get()));
-  static const std::pair<const char *, int> operators[] = {
-      {"==", Py_EQ}, {"~=", Py_NE}, {"<", Py_LT}, {"<=", Py_LE}, {">", Py_GT}, {">=", Py_GE}};
-  int code = Py_EQ;
-  for (const auto &[name, value] : operators)
-    if (op == name)
-      code = value;
-  return fromPython(PyObject_RichCompare(left.get(), right.get(), code));
-}
-
-kul::Value pythonInvert(const HostArray *v) { return fromPython(PyNumber_Invert(pythonObject(v))); }
 
 bool pythonTruth(const HostArray *v) {
   const int truth = PyObject_IsTrue(pythonObject(v));
@@ -325,14 +285,7 @@ std::optional<kul::Value> pythonNext(PyObject *iterator) {
 }
 
 kul::Value pythonList(const std::vector<kul::Value> &elements) {
-  // The one Python value made from host values alone: the interpreter may
-  // not be running yet.
-  try {
-    InitializePyRoot();
-  } catch (const kul::HostError &e) {
-    throw ShellError(std::string("Python cannot start: ") + e.what());
-  }
-  preparePythonInterrupts(); // Ctrl-C reaches the rest of this statement's Python calls
+  startPython();
   PyRef list(checked(PyList_New(static_cast<Py_ssize_t>(elements.size()))));
   for (size_t k = 0; k < elements.size(); ++k)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(k), toPython(elements[k].get()).release());

@@ -1,6 +1,7 @@
 // Running statements: control flow, names, calls, indexing and assignment.
 #include "shell.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <numbers>
@@ -173,7 +174,7 @@ void Shell::assign(const Statement &statement) {
   const kul::Value x = value(*statement.expr);
   old = kul::variable(name); // the right side may have changed it
   if (old != nullptr && isPython(old)) {
-    pythonAssignIndexed(old, at, x.get());
+    pythonAssignIndexed(old, at, x.get(), name);
     if (statement.display)
       std::cout << display(name, old);
     return;
@@ -231,6 +232,8 @@ std::optional<kul::Value> Shell::evaluate(const Expr &e, bool valueUsed) {
       return logicalNot(operand.get());
     if (e.op == "-")
       return negate(operand.get());
+    if (isPython(operand.get()))
+      return pythonUnary("+", operand.get());
     return operand;
   }
   case Expr::Binary:
@@ -246,8 +249,11 @@ std::optional<kul::Value> Shell::evaluate(const Expr &e, bool valueUsed) {
     } else {
       const kul::Value left = value(*e.args[0]);
       const kul::Value right = value(*e.args[1]);
-      if (e.op.size() == 1 && std::string_view("+-*/^").find(e.op[0]) != std::string_view::npos)
-        return arithmetic(e.op[0], left.get(), right.get());
+      static constexpr std::string_view arithmeticOperators[] = {"+",  "-",  "*",  "/", "^",
+                                                                 ".*", "./", ".^", "\\"};
+      if (std::find(std::begin(arithmeticOperators), std::end(arithmeticOperators), e.op) !=
+          std::end(arithmeticOperators))
+        return arithmetic(e.op, left.get(), right.get());
       return comparison(e.op, left.get(), right.get());
     }
   case Expr::Transpose: {
@@ -363,7 +369,7 @@ std::optional<kul::Value> Shell::call(const Expr &e, bool valueUsed) {
   }
   const std::vector<kul::Value> at = indexes(e.args, callee.get());
   if (isPython(callee.get()))
-    return pythonIndex(callee.get(), at);
+    return pythonIndex(callee.get(), at, labelOf(*e.target));
   return indexValue(callee.get(), at, labelOf(*e.target));
 }
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kulsh {
@@ -110,16 +111,16 @@ std::string display(const std::string &name, const HostArray *v);
 std::string formatDouble(double x);
 std::string shape(const HostArray *v); // "RxC"
 
-// Element-wise arithmetic of doubles, or Python's operator where either side
-// is a Python object. op is one of + - * / ^.
-kul::Value arithmetic(char op, const HostArray *a, const HostArray *b);
+// Element-wise arithmetic of doubles (a \ b is b / a), or the shared rule
+// where either side is a Python object. name is one of + - * / ^ .* ./ .^ \.
+kul::Value arithmetic(const std::string &name, const HostArray *a, const HostArray *b);
 // Comparisons (== ~= < <= > >=) and & | element by element, as logicals, or
-// Python's operators where either side is a Python object.
+// the shared rule where either side is a Python object.
 kul::Value comparison(const std::string &op, const HostArray *a, const HostArray *b);
-// -v and ~v of numbers, or Python's - and ~ of a Python object.
+// -v and ~v of numbers, or the shared rule's - and ~ of a Python object.
 kul::Value negate(const HostArray *v);
 kul::Value logicalNot(const HostArray *v);
-// ' (conjugate) or .' of a host array or a Python object (.H or .T).
+// ' (conjugate) or .' of a host array or a Python object (the shared rule).
 kul::Value transpose(const std::string &op, const HostArray *v);
 // The truth of a scalar or a Python object; what names the use in errors.
 bool truth(const HostArray *v, const std::string &what);
@@ -174,23 +175,28 @@ bool pythonCallable(const HostArray *v); // a Python object that can be called
 // positional argument.
 kul::Value pythonCall(PyObject *callable, std::vector<kul::Value> &args,
                       const std::vector<std::string> &keywords);
-// object(indexes...) 1-based, with null for ':' and rows as slices.
-kul::Value pythonIndex(const HostArray *object, const std::vector<kul::Value> &indexes);
+// pyargs(names and values...): the keyword-argument object of a Python call.
+kul::Value pythonKeywordArguments(const std::vector<kul::Value> &namesAndValues);
+// object(indexes...) 1-based, with null for ':' and rows as slices; label
+// names object in errors.
+kul::Value pythonIndex(const HostArray *object, const std::vector<kul::Value> &indexes,
+                       const std::string &label);
 void pythonAssignIndexed(const HostArray *object, const std::vector<kul::Value> &indexes,
-                         const HostArray *x);
+                         const HostArray *x, const std::string &label);
 // What 'end' is at position of count indexes into a Python object.
 size_t pythonEnd(const HostArray *object, size_t position, size_t count);
-std::optional<size_t> pythonLength(const HostArray *v); // len(v) where it has one
-// A Python number as a double scalar (complex for a complex one).
+// Rows and columns of a Python object by its shape or len, else 1 x 1.
+std::pair<size_t, size_t> pythonSize(const HostArray *v);
+// double() of a Python number, list or tuple of numbers, or SymPy matrix.
 kul::Value pythonToDouble(const HostArray *v);
 std::string pythonTypeName(const HostArray *v); // "py.MODULE.TYPE", as class() shows it
-// Python's operator op (^ is **) with a and b, one of them a Python object.
-kul::Value pythonArithmetic(char op, const HostArray *a, const HostArray *b);
-kul::Value pythonCompare(const std::string &op, const HostArray *a, const HostArray *b);
-kul::Value pythonNegate(const HostArray *v); // -v
-kul::Value pythonInvert(const HostArray *v); // ~v
-bool pythonTruth(const HostArray *v);        // bool(v)
-PyRef pythonIterator(const HostArray *v);    // iter(v), for a for loop
+// The shared rule of the operator op on a and b, one of them a Python object;
+// a host matrix next to a SymPy matrix goes over by sympy__double2sym.
+kul::Value pythonBinary(const std::string &op, const HostArray *a, const HostArray *b);
+// op v (- + ~ ' .') of the Python object v.
+kul::Value pythonUnary(const std::string &op, const HostArray *v);
+bool pythonTruth(const HostArray *v);     // bool(v)
+PyRef pythonIterator(const HostArray *v); // iter(v), for a for loop
 // The next item of an iterator, or nothing at its end.
 std::optional<kul::Value> pythonNext(PyObject *iterator);
 // A list of the elements, each converted as for a call.
@@ -199,6 +205,9 @@ kul::Value pythonList(const std::vector<kul::Value> &elements);
 std::string pythonHelp(PyObject *o);
 // dir(o), or nothing when it fails.
 std::vector<std::string> pythonNames(PyObject *o);
+// Starts the interpreter where it does not run yet (for Python values made
+// from host values alone), ready for Ctrl-C.
+void startPython();
 // Makes Ctrl-C raise KeyboardInterrupt inside Python once the interpreter runs.
 void preparePythonInterrupts();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 
 namespace kulsh {
 
@@ -116,9 +117,12 @@ std::string formatDouble(double x) {
   return {digits, end};
 }
 
-kul::Value arithmetic(char op, const HostArray *a, const HostArray *b) {
+kul::Value arithmetic(const std::string &name, const HostArray *a, const HostArray *b) {
   if (isPython(a) || isPython(b))
-    return pythonArithmetic(op, a, b);
+    return pythonBinary(name, a, b);
+  if (name == "\\") // a \ b is b / a, element by element
+    std::swap(a, b);
+  const char op = name == "\\" ? '/' : name.back(); // .* is *, ./ is /, .^ is ^
   requireNumbers(a);
   requireNumbers(b);
   const HostArray *shaped = commonShape(a, b);
@@ -149,7 +153,7 @@ kul::Value arithmetic(char op, const HostArray *a, const HostArray *b) {
 
 kul::Value comparison(const std::string &op, const HostArray *a, const HostArray *b) {
   if (isPython(a) || isPython(b))
-    return pythonCompare(op, a, b);
+    return pythonBinary(op, a, b);
   kul::Value aCodes, bCodes; // text compares by its character codes
   if (kul::kind(a) == kul::Kind::Char)
     a = (aCodes = codes(a)).get();
@@ -167,7 +171,7 @@ kul::Value comparison(const std::string &op, const HostArray *a, const HostArray
 
 kul::Value logicalNot(const HostArray *v) {
   if (isPython(v))
-    return pythonInvert(v);
+    return pythonUnary("~", v);
   requireNumbers(v);
   std::vector<double> out;
   for (size_t k = 0; k < kul::real(v).size(); ++k)
@@ -177,7 +181,7 @@ kul::Value logicalNot(const HostArray *v) {
 
 kul::Value transpose(const std::string &op, const HostArray *v) {
   if (isPython(v))
-    return pythonAttribute(v, op == "'" ? "H" : "T");
+    return pythonUnary(op, v);
   const size_t rows = kul::rows(v), cols = kul::cols(v);
   const size_t outRows = cols, outCols = rows;
   const bool conjugate = op == "'" && kul::isComplex(v);
@@ -263,7 +267,7 @@ kul::Value range(double first, double step, double last) {
 
 kul::Value negate(const HostArray *v) {
   if (isPython(v))
-    return pythonNegate(v);
+    return pythonUnary("-", v);
   requireNumbers(v);
   std::vector<double> real(kul::real(v).begin(), kul::real(v).end());
   for (double &x : real)

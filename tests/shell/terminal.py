@@ -73,6 +73,17 @@ s.send("end\n")
 s.expect("pass 1\npass 2\n", "the loop typed over three lines")
 s.expect(">> ", "the prompt after the loop")
 
+# Every statement of a block typed over several lines runs, once its end comes.
+s.send("if true\n")
+s.expect("   ", "the continuation prompt of an if")
+s.send("a = 1\n")
+s.send("b = 2\n")
+s.send("end\n")
+before = s.expect("b = 2\n", "the if typed over four lines")
+if "a = 1\n" not in before:
+    sys.exit(f"the if's first statement did not run: {before!r}")
+s.expect(">> ", "the prompt after the if")
+
 # Ctrl-C abandons the line being typed, and an unfinished block.
 s.send("this_is_abandoned")
 time.sleep(0.3)
