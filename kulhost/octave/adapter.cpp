@@ -6,6 +6,8 @@
 // and the session's end: klPluginFini from Octave's atexit, the values as
 // Octave clears them, the interpreter last.
 #include "octave_host.hpp"
+#include "pyobject_value.hpp"
+#include "python_features.hpp"
 
 #include "kulpython_host.hpp" // kulpy::finalize
 
@@ -25,13 +27,63 @@ octave_value_list atExit(const octave_value_list & /*args*/, int /*nargout*/) {
   return {};
 }
 
+// Brings up the interpreter, as the first command would (once; later calls
+// return at once).
+void ensurePython() { InitializePyRoot(); }
+
 octave_value_list pyobjectFunction(const octave_value_list & /*args*/, int /*nargout*/) {
   raiseHostError("pyobject values come from Python: a command or a Python call makes them");
 }
 
+octave_value_list pyargsFunction(const octave_value_list &args, int /*nargout*/) {
+  try {
+    ensurePython();
+    return kuloct::pythonKeywordArguments(args);
+  } catch (const HostError &e) {
+    raiseHostError(e.what());
+  }
+}
+
 const char *const pyobjectHelp = R"(-- pyobject
-A Python object that a kulsympy command or a Python call returned.
-Copies share the one object; it is released when the last copy goes.)";
+A Python object, as kulsympy's commands and Python calls return it
+(sympy__sp() gives the sympy module). The value holds the object itself:
+copies share it, and it is released when the last copy goes.
+
+Attributes and calls: obj.name, obj(args), and chains of them (sp.Symbol('x')).
+A number goes over as int or float, a logical as bool, text as str, a double
+matrix as a list of rows, a cell as a list. Keyword arguments come from
+pyargs: sp.Symbol('p', pyargs('positive', true)).
+
+Items: an object that cannot be called gives its items from 1: s(1) is
+s[0], A(i, j) is A[i-1, j-1], ':' and ranges are slices, 'end' is the
+length or the shape; s(k) = v and A(i, j) = v set the item in place, so
+copies see it. [a, b] = f(...) unpacks a tuple or list of exactly that many
+items; cell(obj) gives a cell row of the items of any iterable. size, numel,
+length and isempty follow the shape or the length.
+
+Operators: + - * / ^ .* ./ .^ and unary - + are Python's, with a number,
+logical, character, cell or object on either side; on SymPy matrices * / ^
+are the matrix product, division and power, .* ./ .^ work element by
+element, ' is the conjugate transpose, .' the transpose and A \ B solves
+A*X = B; an Octave matrix beside a SymPy matrix goes over as the exact
+numbers sympy__double2sym makes of it.
+
+Truth and comparisons: if, while, !, && and || use Python's bool(obj), and
+an object whose truth Python cannot decide (x > 1) is an error;
+== ~= < <= > >= are Python's rich comparisons; isequal is Python's ==.
+
+Conversions: char, disp, sprintf('%s', obj), num2str and fprintf show
+str(obj); double gives float(obj), complex(obj), a row of a list of
+numbers, or the numbers of a SymPy matrix.
+
+Concatenation with [ ] is an error (use a cell), and a Python object cannot
+be saved: save refuses it, naming the variable.)";
+
+const char *const pyargsHelp = R"(-- pyargs ('NAME', VALUE, ...)
+Keyword arguments for a Python call: among a call's arguments, the value
+pyargs returns passes each NAME=VALUE as a keyword argument,
+sp.Symbol('p', pyargs('positive', true)) or
+sp.solve(eqs, vars, pyargs('dict', true)).)";
 
 // Functions of the adapter's own, beside the commands.
 struct OwnFunction {
@@ -41,6 +93,7 @@ struct OwnFunction {
 };
 const OwnFunction ownFunctions[] = {
     {"pyobject", pyobjectFunction, pyobjectHelp},
+    {"pyargs", pyargsFunction, pyargsHelp},
     {nullptr, nullptr, nullptr},
 };
 
@@ -82,16 +135,19 @@ octave_value_list entry(octave::interpreter &interp, const octave_value_list &ar
   std::string message;
   try {
     const std::string operation =
-        args.length() == 1 && args(0).is_string() ? args(0).string_value() : "";
+        args.length() >= 1 && args(0).is_string() ? args(0).string_value() : "";
     if (operation == "load") {
       load(interp);
     } else if (operation == "unload") {
       uninstallCommands(interp);
       installOwnFunctions(interp, false);
+    } else if (operation == "cell" && args.length() == 2 && cstructOf(args(1)) != nullptr) {
+      const auto &object = static_cast<const octave_pyobject &>(args(1).get_rep());
+      return octave_value(pythonItems(object.python()));
     } else if (operation == "cstructs") {
       return octave_value(static_cast<double>(liveCStructs()));
     } else {
-      throw HostError("usage: __kulsympy__ ('load' | 'unload' | 'cstructs')");
+      throw HostError("usage: __kulsympy__ ('load' | 'unload' | 'cstructs' | 'cell', OBJ)");
     }
     return {};
   } catch (const HostError &e) {

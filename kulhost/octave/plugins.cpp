@@ -1,8 +1,9 @@
 // Loading plug-ins as the host does, and their commands as Octave functions.
 // main.so is found in this library's folder or its parent; the
 // colon-separated paths in KULSYMPY_OCTAVE_PLUGINS are loaded after it.
+#include "plugins.hpp"
+
 #include "interrupt.hpp"
-#include "octave_host.hpp"
 
 #include <octave/interpreter.h>
 #include <octave/ov-builtin.h>
@@ -192,6 +193,14 @@ void installCommands(octave::interpreter &interp) {
   }
   for (const auto &[name, command] : registeredCommands)
     install(interp, name, command.help);
+}
+
+octave_value runHostCommand(const std::string &name, const octave_value &argument) {
+  auto it = registeredCommands.find(name);
+  if (it == registeredCommands.end() || pluginsFinished)
+    throw HostError("host: no command " + name);
+  return callCommand(*octave::interpreter::the_interpreter(), it->second, name,
+                     octave_value_list(argument), 1)(0);
 }
 
 void uninstallCommands(octave::interpreter &interp) {

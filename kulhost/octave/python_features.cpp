@@ -9,6 +9,7 @@
 
 #include "interrupt.hpp"
 #include "kulpython_host.hpp"
+#include "plugins.hpp"
 #include "pyobject_value.hpp"
 
 #include <octave/Cell.h>
@@ -115,43 +116,57 @@ PyObject *toPythonItem(const octave_value &v, bool insideCell) {
   cannotPass(v);
 }
 
-// a op b on borrowed a and b: a new reference, or null with Python's error
-// pending.
-PyObject *applyBinary(octave_value::binary_op op, PyObject *a, PyObject *b) {
+// The host's spelling of a binary operator, as the shared rules take it.
+const char *operatorText(octave_value::binary_op op) {
   switch (op) {
   case octave_value::op_add:
-    return PyNumber_Add(a, b);
+    return "+";
   case octave_value::op_sub:
-    return PyNumber_Subtract(a, b);
+    return "-";
   case octave_value::op_mul:
-  case octave_value::op_el_mul:
-    return PyNumber_Multiply(a, b);
+    return "*";
   case octave_value::op_div:
-  case octave_value::op_el_div:
-    return PyNumber_TrueDivide(a, b);
+    return "/";
   case octave_value::op_pow:
-  case octave_value::op_el_pow:
-    return PyNumber_Power(a, b, Py_None);
+    return "^";
+  case octave_value::op_ldiv:
+    return "\\";
   case octave_value::op_lt:
-    return PyObject_RichCompare(a, b, Py_LT);
+    return "<";
   case octave_value::op_le:
-    return PyObject_RichCompare(a, b, Py_LE);
+    return "<=";
   case octave_value::op_eq:
-    return PyObject_RichCompare(a, b, Py_EQ);
+    return "==";
   case octave_value::op_ge:
-    return PyObject_RichCompare(a, b, Py_GE);
+    return ">=";
   case octave_value::op_gt:
-    return PyObject_RichCompare(a, b, Py_GT);
+    return ">";
   case octave_value::op_ne:
-    return PyObject_RichCompare(a, b, Py_NE);
+    return "~=";
+  case octave_value::op_el_mul:
+    return ".*";
+  case octave_value::op_el_div:
+    return "./";
+  case octave_value::op_el_pow:
+    return ".^";
   case octave_value::op_el_and:
-    return PyNumber_And(a, b);
+    return "&";
   case octave_value::op_el_or:
-    return PyNumber_Or(a, b);
+    return "|";
   default:
     throw HostError("operator " + octave_value::binary_op_as_string(op) +
                     " is not defined for Python objects");
   }
+}
+
+// An operand beside a SymPy matrix: a double matrix goes over as the SymPy
+// matrix sympy__double2sym makes of it, anything else as toPython does.
+PyObject *operandBeside(const octave_value &v, PyObject *other) {
+  if (cstructOf(v) == nullptr && v.is_double_type() && v.numel() != 1 && kulpy::isMatrix(other)) {
+    const octave_value matrix = runHostCommand("sympy__double2sym", v);
+    return toPython(matrix);
+  }
+  return toPython(v);
 }
 
 // The text of an index step's name.
@@ -172,9 +187,6 @@ PyObject *argumentTuple(const octave_value_list &args) {
 // Borrowed result's items as nargout values: a tuple or list of exactly
 // that many.
 octave_value_list unpack(PyObject *result, int nargout) {
-  if (!PyTuple_Check(result) && !PyList_Check(result))
-    throw HostError("a result of type " + std::string(Py_TYPE(result)->tp_name) + " for " +
-                    std::to_string(nargout) + " outputs: only a tuple or a list can be unpacked");
   PyRef items(checked(PySequence_Fast(result, "")));
   const Py_ssize_t count = PySequence_Fast_GET_SIZE(items.get());
   if (count != nargout)
@@ -209,23 +221,43 @@ octave_value_list pythonIndex(PyObject *o, const std::string &type,
   for (char step : type) {
     if (step == '.') {
       const std::string name = fieldName(*subs);
-      current.reset(checked(PyObject_GetAttrString(current.get(), name.c_str())));
+      current.reset(checked(kulpy::attribute(current.get(), name.c_str())));
     } else if (step == '(') {
       PyRef args(argumentTuple(*subs));
-      current.reset(checked(PyObject_Call(current.get(), args.get(), nullptr)));
+      if (PyCallable_Check(current.get()))
+        current.reset(checked(kulpy::call(current.get(), args.get())));
+      else
+        current.reset(checked(
+            kulpy::item(current.get(), args.get(), kulpy::typeName(current.get()).c_str())));
     } else {
       throw HostError("'{}' indexing is not defined for a Python object");
     }
     ++subs;
   }
-  if (nargout > 1)
+  // Octave may index a chain in parts (sp.symbols, then its call): only a
+  // tuple or a list is unpacked, any other result passes on alone.
+  if (nargout > 1 && (PyTuple_Check(current.get()) || PyList_Check(current.get())))
     return unpack(current.get(), nargout);
   return octave_value_list(wrapPython(current.release()));
 }
 
-void pythonAssign(PyObject * /*o*/, const std::string & /*type*/,
-                  const std::list<octave_value_list> & /*idx*/, const octave_value & /*rhs*/) {
-  throw HostError("a Python object cannot be assigned to by index");
+void pythonAssign(PyObject *o, const std::string &type, const std::list<octave_value_list> &idx,
+                  const octave_value &rhs) {
+  InterruptibleCall call;
+  if (type == "(") {
+    PyRef args(argumentTuple(idx.front()));
+    PyRef value(toPython(rhs));
+    if (!kulpy::setItem(o, args.get(), value.get(), kulpy::typeName(o).c_str()))
+      pythonFailure();
+    return;
+  }
+  if (type == ".") {
+    PyRef value(toPython(rhs));
+    if (PyObject_SetAttrString(o, fieldName(idx.front()).c_str(), value.get()) != 0)
+      pythonFailure();
+    return;
+  }
+  throw HostError("a Python object is assigned to by one index, obj(k) = v or obj.name = v");
 }
 
 // The Python sides are taken first: a Python object is what shows that the
@@ -233,9 +265,16 @@ void pythonAssign(PyObject * /*o*/, const std::string & /*type*/,
 octave_value pythonBinary(octave_value::binary_op op, const octave_value &a,
                           const octave_value &b) {
   InterruptibleCall call;
-  PyRef left(toPython(a));
-  PyRef right(toPython(b));
-  return wrapPython(applyBinary(op, left.get(), right.get()));
+  const char *text = operatorText(op);
+  const CStruct *leftObject = cstructOf(a);
+  const CStruct *rightObject = cstructOf(b);
+  PyRef left(leftObject != nullptr ? toPython(a) : nullptr);
+  PyRef right(rightObject != nullptr ? toPython(b) : nullptr);
+  if (!left)
+    left.reset(operandBeside(a, right.get()));
+  if (!right)
+    right.reset(operandBeside(b, left.get()));
+  return wrapPython(kulpy::binary(text, left.get(), right.get()));
 }
 
 octave_value pythonUnary(octave_value::unary_op op, const octave_value &v) {
@@ -243,9 +282,13 @@ octave_value pythonUnary(octave_value::unary_op op, const octave_value &v) {
   PyRef o(toPython(v));
   switch (op) {
   case octave_value::op_uminus:
-    return wrapPython(PyNumber_Negative(o.get()));
+    return wrapPython(kulpy::unary("-", o.get()));
   case octave_value::op_uplus:
-    return wrapPython(PyNumber_Positive(o.get()));
+    return wrapPython(kulpy::unary("+", o.get()));
+  case octave_value::op_transpose:
+    return wrapPython(kulpy::unary(".'", o.get()));
+  case octave_value::op_hermitian:
+    return wrapPython(kulpy::unary("'", o.get()));
   case octave_value::op_not:
     return octave_value(!pythonTruth(o.get()));
   default:
@@ -264,61 +307,64 @@ bool pythonTruth(PyObject *o) {
 
 std::string pythonText(PyObject *o) {
   InterruptibleCall call;
-  PyRef text(checked(PyObject_Str(o)));
-  Py_ssize_t size = 0;
-  const char *utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
-  if (utf8 == nullptr)
+  std::optional<std::string> text = kulpy::text(o);
+  if (!text)
     pythonFailure();
-  return std::string(utf8, static_cast<size_t>(size));
+  return *text;
 }
 
-// float(o), else complex(o), else a matrix of floats by o.shape and
-// o.tolist(); the error of float(o) when none applies.
 octave_value pythonDoubles(PyObject *o) {
   InterruptibleCall call;
-  if (PyRef asFloat{PyNumber_Float(o)})
-    return octave_value(PyFloat_AsDouble(asFloat.get()));
-  const std::string floatError = kulpy::takeError();
-  const Py_complex c = PyComplex_AsCComplex(o);
-  if (!PyErr_Occurred())
-    return octave_value(Complex(c.real, c.imag));
-  PyErr_Clear();
-  PyRef shape{PyObject_GetAttrString(o, "shape")};
-  PyRef list{shape ? PyObject_CallMethod(o, "tolist", nullptr) : nullptr};
-  Py_ssize_t m = 0, n = 0;
-  if (!list || !PyArg_ParseTuple(shape.get(), "nn", &m, &n) || !PyList_Check(list.get()) ||
-      PyList_Size(list.get()) != m) {
-    PyErr_Clear();
-    throw HostError(floatError);
+  kulpy::Doubles d;
+  if (!kulpy::toDouble(o, d))
+    pythonFailure();
+  const auto rows = static_cast<octave_idx_type>(d.rows);
+  const auto cols = static_cast<octave_idx_type>(d.cols);
+  if (d.imag.empty()) {
+    Matrix m(rows, cols);
+    for (octave_idx_type i = 0; i < rows; ++i)
+      for (octave_idx_type j = 0; j < cols; ++j)
+        m(i, j) = d.real[static_cast<size_t>(i * cols + j)];
+    return octave_value(m);
   }
-  Matrix matrix(m, n);
-  for (Py_ssize_t i = 0; i < m; ++i) {
-    PyObject *row = PyList_GetItem(list.get(), i);
-    if (!PyList_Check(row) || PyList_Size(row) != n)
-      throw HostError(floatError);
-    for (Py_ssize_t j = 0; j < n; ++j) {
-      PyRef element(checked(PyNumber_Float(PyList_GetItem(row, j))));
-      matrix(i, j) = PyFloat_AsDouble(element.get());
+  ComplexMatrix m(rows, cols);
+  for (octave_idx_type i = 0; i < rows; ++i)
+    for (octave_idx_type j = 0; j < cols; ++j) {
+      const auto k = static_cast<size_t>(i * cols + j);
+      m(i, j) = Complex(d.real[k], d.imag[k]);
     }
-  }
-  return octave_value(matrix);
+  return octave_value(m);
 }
 
+// An object whose size Python cannot tell shows as 1 x 1; the error goes.
 dim_vector pythonShape(PyObject *o) {
   if (!Py_IsInitialized())
     return dim_vector(1, 1);
-  dim_vector dims(1, 1);
-  if (PyRef shape{PyObject_GetAttrString(o, "shape")}) {
-    Py_ssize_t m = 0, n = 0;
-    if (PyTuple_Check(shape.get()) && PyArg_ParseTuple(shape.get(), "nn", &m, &n))
-      dims = dim_vector(m, n);
-  } else if (PyObject_HasAttrString(o, "__len__")) {
-    const Py_ssize_t length = PyObject_Length(o);
-    if (length >= 0)
-      dims = dim_vector(1, length);
+  size_t rows = 1, cols = 1;
+  if (!kulpy::size(o, rows, cols)) {
+    PyErr_Clear();
+    return dim_vector(1, 1);
   }
-  PyErr_Clear();
-  return dims;
+  return dim_vector(static_cast<octave_idx_type>(rows), static_cast<octave_idx_type>(cols));
+}
+
+octave_value pythonKeywordArguments(const octave_value_list &args) {
+  InterruptibleCall call;
+  PyRef pairs(argumentTuple(args));
+  return wrapPython(kulpy::keywordArguments(pairs.get()));
+}
+
+Cell pythonItems(PyObject *o) {
+  InterruptibleCall call;
+  PyRef items(checked(PySequence_List(o)));
+  const Py_ssize_t count = PyList_GET_SIZE(items.get());
+  Cell cell(1, static_cast<octave_idx_type>(count));
+  for (Py_ssize_t k = 0; k < count; ++k) {
+    PyObject *item = PyList_GET_ITEM(items.get(), k);
+    Py_INCREF(item);
+    cell(static_cast<octave_idx_type>(k)) = wrapPython(item);
+  }
+  return cell;
 }
 
 } // namespace kuloct

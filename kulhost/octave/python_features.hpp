@@ -7,6 +7,8 @@
 #include "kulpython.h"
 #include "octave_host.hpp"
 
+#include <octave/Cell.h>
+
 #include <list>
 
 namespace kuloct {
@@ -42,5 +44,9 @@ octave_value pythonDoubles(PyObject *o);
 // The object's shape or length as Octave dimensions, 1 x 1 for neither;
 // never fails.
 dim_vector pythonShape(PyObject *o);
+// pyargs('name', value, ...): the keyword arguments of a Python call.
+octave_value pythonKeywordArguments(const octave_value_list &args);
+// cell(obj): a cell row of the items of any iterable.
+Cell pythonItems(PyObject *o);
 
 } // namespace kuloct
