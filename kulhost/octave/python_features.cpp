@@ -77,6 +77,8 @@ PyObject *toPythonItem(const octave_value &v, bool insideCell) {
     Py_INCREF(o);
     return o;
   }
+  if (v.is_magic_colon()) // ':' in an index: the whole of that dimension
+    Py_RETURN_NONE;
   if (v.issparse())
     cannotPass(v, " (sparse)");
   const bool scalar = v.numel() == 1;
