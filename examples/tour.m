@@ -36,5 +36,20 @@ sympy__pprint(sp.series(sp.sin(t) / t, t, 0, 6))
 r * 10                            % exact arithmetic: 3/10 * 10 is 3
 double(r)                         % and back to an Octave double
 
+% --- Everyday symbolic work ------------------------------------------------------
+% Keyword arguments through pyargs, items by index from 1, several outputs.
+p = sp.Symbol('p', pyargs('positive', true));
+roots = sp.solve(t^2 - p, t)
+roots(1)                          % the first root: roots[0] in Python
+[a, b] = sp.symbols('a b');
+A(1, 2)                           % the item in row 1, column 2
+% On SymPy matrices * is the matrix product and .* works element by element;
+% an Octave matrix beside one goes over as exact numbers.
+M .* M
+M * [1; 1]
+% lambdify makes a function of numbers from an expression.
+g = sp.lambdify(t, t^2 + 1);
+g(3)
+
 % --- Help ----------------------------------------------------------------------
 help sympy__pprint
