@@ -17,6 +17,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -300,6 +301,64 @@ void pprintDirect(benchmark::State &state) {
   kul::setConsoleSink(nullptr);
 }
 
+// ---- the rules the hosts share ------------------------------------------------
+// Each rule (in a Python frame of the bridge's helper module) beside the same
+// Python operation called directly: the difference is what a host pays for
+// the frame and the SymPy-matrix test on top of SymPy's own cost.
+
+enum class Rule { AddIntegers, MultiplyMatrices, CallSympify };
+
+// The operands of a case, new references: two SymPy Integers, two 2 x 2
+// SymPy matrices, or sympify and a Python int.
+std::pair<PyObject *, PyObject *> ruleOperands(Rule rule) {
+  if (rule == Rule::CallSympify) {
+    PyObject *sympify = PyObject_GetAttrString(sympy().module, "sympify");
+    return {sympify, PyLong_FromLong(7)};
+  }
+  PyObject *make = rule == Rule::AddIntegers ? sympy().Integer : sympy().Matrix;
+  const char *format = rule == Rule::AddIntegers ? "(i)" : "([[ii][ii]])";
+  PyObject *first = Py_BuildValue(format, 1, 2, 3, 4);
+  PyObject *second = Py_BuildValue(format, 5, 6, 7, 8);
+  std::pair<PyObject *, PyObject *> operands{PyObject_CallObject(make, first),
+                                             PyObject_CallObject(make, second)};
+  Py_XDECREF(first);
+  Py_XDECREF(second);
+  return operands;
+}
+
+void ruleThroughBridge(benchmark::State &state, Rule rule) {
+  const auto [a, b] = ruleOperands(rule);
+  PyObject *args = PyTuple_Pack(1, b);
+  for (auto _ : state) {
+    PyObject *result = rule == Rule::CallSympify   ? kulpy::call(a, args)
+                       : rule == Rule::AddIntegers ? kulpy::binary("+", a, b)
+                                                   : kulpy::binary("*", a, b);
+    if (result == nullptr) {
+      state.SkipWithError(kulpy::takeError().c_str());
+      break;
+    }
+    Py_DECREF(result);
+  }
+  for (PyObject *o : {a, b, args})
+    Py_XDECREF(o);
+}
+
+void ruleDirect(benchmark::State &state, Rule rule) {
+  const auto [a, b] = ruleOperands(rule);
+  for (auto _ : state) {
+    PyObject *result = rule == Rule::CallSympify   ? PyObject_CallOneArg(a, b)
+                       : rule == Rule::AddIntegers ? PyNumber_Add(a, b)
+                                                   : PyNumber_Multiply(a, b);
+    if (result == nullptr) {
+      state.SkipWithError(kulpy::takeError().c_str());
+      break;
+    }
+    Py_DECREF(result);
+  }
+  Py_XDECREF(a);
+  Py_XDECREF(b);
+}
+
 // ---- registration -------------------------------------------------------------
 
 void registerAll() {
@@ -337,6 +396,13 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond);
   }
   RegisterBenchmark("pprint/rationals/10/plugin", pprintPlugin)->Unit(benchmark::kMicrosecond);
+  // "plugin" here is the bridge's rule, so the report sets it beside the direct call.
+  for (const auto &[name, rule] : {std::pair{"rules/add/integers/1", Rule::AddIntegers},
+                                   std::pair{"rules/multiply/matrices/2", Rule::MultiplyMatrices},
+                                   std::pair{"rules/call/sympify/1", Rule::CallSympify}}) {
+    RegisterBenchmark((std::string(name) + "/plugin").c_str(), ruleThroughBridge, rule);
+    RegisterBenchmark((std::string(name) + "/direct").c_str(), ruleDirect, rule);
+  }
   RegisterBenchmark("pprint/rationals/10/direct", pprintDirect)->Unit(benchmark::kMicrosecond);
 }
 

@@ -35,7 +35,8 @@ void finalize();
 // Unless a contract says otherwise, every PyObject* argument is borrowed, a
 // PyObject* result is a new reference, and a failure returns null (false, or
 // nothing) with the Python error pending; the host turns it into its own error
-// with takeError(). Indexes count from 1, in the host's habit.
+// with takeError(). Indexes count from 1, in the host's habit. Call them only
+// while the interpreter runs (after InitializePyRoot).
 
 // getattr(object, name).
 PyObject *attribute(PyObject *object, const char *name);

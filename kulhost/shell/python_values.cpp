@@ -236,9 +236,13 @@ PyRef operand(const HostArray *v, const HostArray *other) {
   const kul::Command *command = kul::findCommand("sympy__double2sym");
   if (command == nullptr)
     throw ShellError("a matrix next to a SymPy matrix needs the command sympy__double2sym");
-  const kul::Value numbers = kul::makeDouble(
-      kul::rows(v), kul::cols(v), std::vector<double>(kul::real(v).begin(), kul::real(v).end()));
-  const HostArray *input = kul::kind(v) == kul::Kind::Logical ? numbers.get() : v;
+  kul::Value numbers; // a logical matrix goes over as the doubles 0 and 1
+  const HostArray *input = v;
+  if (kul::kind(v) == kul::Kind::Logical)
+    input =
+        (numbers = kul::makeDouble(kul::rows(v), kul::cols(v),
+                                   std::vector<double>(kul::real(v).begin(), kul::real(v).end())))
+            .get();
   kul::CallResult result = kul::callCommand(command->handler, 1, {&input, 1});
   if (result.error)
     throw ShellError(*result.error);
