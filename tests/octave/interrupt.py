@@ -1,0 +1,81 @@
+"""Octave at a pseudo-terminal: Ctrl-C during a long Python call stops it
+within a second, assigns nothing, keeps the workspace and leaves no Python
+error pending; the next command works, and Octave's own Ctrl-C outside
+Python calls is unchanged.
+
+    python3 interrupt.py path/to/octave-cli path/to/build/octave
+"""
+import os
+import pty
+import select
+import sys
+import time
+
+OCTAVE, FOLDER = sys.argv[1], sys.argv[2]
+TIMEOUT = 60
+PROMPT = ">> "
+
+
+class Session:
+    def __init__(self):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.environ["TERM"] = "dumb"
+            os.execv(OCTAVE, [OCTAVE, "--no-gui", "--norc", "--no-history", "--quiet",
+                              "--no-line-editing", "--path", FOLDER])
+        self.seen = ""
+
+    def expect(self, text, what):
+        """Reads until text has come and returns what came before it."""
+        deadline = time.monotonic() + TIMEOUT
+        while text not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                sys.exit(f"{what}: no {text!r} within {TIMEOUT} s; got {self.seen[-500:]!r}")
+            try:
+                chunk = os.read(self.fd, 4096)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                sys.exit(f"{what}: Octave ended before {text!r}; got {self.seen[-500:]!r}")
+            self.seen += chunk.decode(errors="replace").replace("\r", "")
+        before, self.seen = self.seen.split(text, 1)
+        return before
+
+    def send(self, text):
+        os.write(self.fd, text.encode())
+
+    def interrupt(self, statement, what):
+        """Runs statement, sends Ctrl-C once it has started, and returns the
+        seconds until the prompt came back."""
+        self.send(statement + "\n")
+        self.expect("running", what + " (its start)")
+        time.sleep(0.5)
+        start = time.monotonic()
+        self.send("\x03")
+        self.expect(PROMPT, what + " (the prompt after Ctrl-C)")
+        return time.monotonic() - start
+
+    def check(self, statement, answer, what):
+        self.send(statement + "\n")
+        self.expect(answer, what)
+        self.expect(PROMPT, what + " (the prompt after it)")
+
+
+s = Session()
+s.send("PS1('>> '); sp = sympy__sp(); x = 1;\n")
+s.expect(PROMPT, "the first prompt")
+seconds = s.interrupt("disp('running'), r = sp.factorint(sp.Integer(2)^128 + 1)",
+                      "Ctrl-C in a long SymPy call")
+if seconds > 1.5:
+    sys.exit(f"the SymPy call went on for {seconds:.1f} s after Ctrl-C")
+s.check("printf('x %d, r %d\\n', x, exist('r', 'var'))", "x 1, r 0", "the workspace kept")
+s.check("sympy__double2sym(0.5)", "ans = 1/2", "the next command")
+s.check("sp.Integer(3) + 1", "ans = 4", "no Python error pending")
+s.interrupt("disp('running'), while true, end", "Ctrl-C in an Octave loop")
+s.check("y = sp.Symbol('y') + 1", "y = y + 1", "Python after an Octave interrupt")
+s.send("exit\n")
+_, status = os.waitpid(s.pid, 0)
+if status != 0:
+    sys.exit(f"Octave's exit status: {status}")
+print("Ctrl-C stopped the SymPy call and the loop; the session went on")
