@@ -37,7 +37,11 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
-  if(NOT source IN_LIST compiled)
+  # Octave 7's C++ headers do not parse under clang 14 with libstdc++ 12
+  # (symscope.h fills a vector of a type it has only declared), so the
+  # Octave adapter, written on them, is checked by clang-format and g++'s
+  # warnings only.
+  if(NOT source IN_LIST compiled OR relative MATCHES "^kulhost/octave/")
     list(APPEND unlinted "${relative}")
     continue()
   endif()

@@ -100,9 +100,9 @@ const OwnFunction ownFunctions[] = {
 void installOwnFunctions(octave::interpreter &interp, bool install) {
   for (const OwnFunction *f = ownFunctions; f->name != nullptr; ++f)
     interp.get_symbol_table().install_built_in_function(
-        f->name,
-        install ? octave_value(new octave_builtin(f->function, f->name, "kulsympy", f->help))
-                : octave_value());
+        f->name, install
+                     ? octave_value(new octave_builtin(f->function, f->name, "kulsympy", f->help))
+                     : octave_value());
 }
 
 // Python ends after Octave has dropped its values, as the last static object

@@ -50,8 +50,8 @@ template <octave_value::unary_op... ops> void registerUnary(octave::type_info &t
 
 void registerPair(octave::type_info &ti, int left, int right) {
   using ov = octave_value;
-  registerBinary<ov::op_add, ov::op_sub, ov::op_mul, ov::op_div, ov::op_pow, ov::op_ldiv,
-                 ov::op_lt, ov::op_le, ov::op_eq, ov::op_ge, ov::op_gt, ov::op_ne, ov::op_el_mul,
+  registerBinary<ov::op_add, ov::op_sub, ov::op_mul, ov::op_div, ov::op_pow, ov::op_ldiv, ov::op_lt,
+                 ov::op_le, ov::op_eq, ov::op_ge, ov::op_gt, ov::op_ne, ov::op_el_mul,
                  ov::op_el_div, ov::op_el_pow, ov::op_el_and, ov::op_el_or>(ti, left, right);
   ti.register_cat_op(left, right, refuseConcatenation);
 }
@@ -75,7 +75,7 @@ void registerPyobjectType(octave::type_info &ti) {
   registerPair(ti, self, self);
   using ov = octave_value;
   registerUnary<ov::op_not, ov::op_uplus, ov::op_uminus, ov::op_transpose, ov::op_hermitian>(ti,
-                                                                                            self);
+                                                                                             self);
 }
 
 } // namespace kuloct

@@ -6,9 +6,9 @@
 #include "interrupt.hpp"
 
 #include <octave/interpreter.h>
+#include <octave/lex.h>
 #include <octave/ov-builtin.h>
 #include <octave/pt-eval.h>
-#include <octave/lex.h>
 #include <octave/utils.h>
 
 #include <dlfcn.h>
@@ -116,8 +116,7 @@ void checkDeclaredNames(const std::vector<kuloct::Declared> &declared) {
 // slot); returns its outputs and assigns the variables it declared in the
 // caller's workspace, or, should it fail, drops every value it made.
 octave_value_list callCommand(octave::interpreter &interp, const Command &command,
-                              const std::string &name, const octave_value_list &args,
-                              int nargout) {
+                              const std::string &name, const octave_value_list &args, int nargout) {
   std::vector<HostArray> inputs(static_cast<size_t>(args.length()));
   std::vector<const HostArray *> arguments;
   for (size_t i = 0; i < inputs.size(); ++i) {

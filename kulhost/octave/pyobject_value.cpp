@@ -164,9 +164,7 @@ bool octave_pyobject::save_hdf5(octave_hdf5_id /*loc_id*/, const char * /*name*/
                                 bool /*save_as_floats*/) {
   refuseSave(this);
 }
-bool octave_pyobject::load_hdf5(octave_hdf5_id /*loc_id*/, const char * /*name*/) {
-  refuseLoad();
-}
+bool octave_pyobject::load_hdf5(octave_hdf5_id /*loc_id*/, const char * /*name*/) { refuseLoad(); }
 
 const void *octave_pyobject::mex_get_data() const {
   mexData_.assign(static_cast<size_t>(std::max<octave_idx_type>(numel(), 1)), 0.0);

@@ -84,9 +84,9 @@ PyObject *toPythonItem(const octave_value &v, bool insideCell) {
   const bool scalar = v.numel() == 1;
   if (v.is_double_type()) {
     if (scalar)
-      return v.iscomplex()
-                 ? checked(PyComplex_FromDoubles(v.complex_value().real(), v.complex_value().imag()))
-                 : number(v.double_value());
+      return v.iscomplex() ? checked(PyComplex_FromDoubles(v.complex_value().real(),
+                                                           v.complex_value().imag()))
+                           : number(v.double_value());
     if (v.iscomplex())
       throw HostError("a complex matrix cannot be passed to Python");
     const NDArray elements = v.array_value();

@@ -30,8 +30,7 @@ void pythonAssign(PyObject *o, const std::string &type, const std::list<octave_v
                   const octave_value &rhs);
 
 // a op b, one side at least a Python object; op o.
-octave_value pythonBinary(octave_value::binary_op op, const octave_value &a,
-                          const octave_value &b);
+octave_value pythonBinary(octave_value::binary_op op, const octave_value &a, const octave_value &b);
 octave_value pythonUnary(octave_value::unary_op op, const octave_value &o);
 
 inline constexpr const char *concatenationRefused =

@@ -7,9 +7,7 @@ namespace {
 
 // A full (not sparse) double array, ranges included; logical, integer,
 // single, cell, struct and sparse values are no double arrays.
-bool isFullDouble(const HostArray *v) {
-  return v->value.is_double_type() && !v->value.issparse();
-}
+bool isFullDouble(const HostArray *v) { return v->value.is_double_type() && !v->value.issparse(); }
 
 bool needsRowOrder(const octave_value &v) { return v.rows() > 1 && v.columns() > 1; }
 
