@@ -1,0 +1,82 @@
+# The Octave package as a user meets it, with nothing of the machine changed
+# (a temporary HOME and TMPDIR): writes the archive from the source tree,
+# installs it with `pkg install -local`, then, each in a new Octave session
+# started in another directory with nothing on Octave's path,
+#  - runs examples/tour.m after `pkg load kulsympy` and compares its standard
+#    output with tests/golden/tour.m.out;
+#  - runs octave_package/session.m (load, which main.so, describe, unload)
+#    and compares its standard output with octave_package/session.out;
+#  - uninstalls the package, after which no file may be left.
+# In both transcripts the package's folder reads "<adapter folder>" (the
+# golden tour is what `octave-cli --path build/octave examples/tour.m` prints,
+# with build/octave so replaced) and the version "VERSION".
+#   cmake -DSOURCE_DIR=... -DVERSION=... -DWORK_DIR=... -DOCTAVE_CLI=... -DPYTHON=...
+#         [-DUPDATE=ON] -P octave_package_test.cmake
+# -DUPDATE=ON writes both transcripts from this run instead of comparing them.
+set(archive "${WORK_DIR}/kulsympy-${VERSION}.tar.gz")
+set(home "${WORK_DIR}/home")
+set(tmp "${WORK_DIR}/tmp")
+set(elsewhere "${WORK_DIR}/elsewhere")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${home}" "${tmp}" "${elsewhere}")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${SOURCE_DIR} -DVERSION=${VERSION}
+                        -DARCHIVE=${archive} -P "${SOURCE_DIR}/octave-package/make_archive.cmake"
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+
+# Python's per-user packages stay where they are (they are found through HOME).
+execute_process(COMMAND "${PYTHON}" -c "import site; print(site.getuserbase())"
+                OUTPUT_VARIABLE user_base OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# octave(CODE OUT ERR): runs CODE in a new session in ${elsewhere}; fails the
+# test when Octave's status is not 0.
+function(octave code out err)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=XDG_CONFIG_HOME --unset=XDG_DATA_HOME
+            "HOME=${home}" "TMPDIR=${tmp}" "PYTHONUSERBASE=${user_base}"
+            "${OCTAVE_CLI}" --no-gui --norc --no-history --no-window-system --quiet --eval "${code}"
+    WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "Octave ran `${code}` with status ${status}:\n${output}\n${errors}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+  set(${err} "${errors}" PARENT_SCOPE)
+endfunction()
+
+# compare(NAME OUTPUT ERRORS GOLDEN): OUTPUT, with the package's folder
+# (${folder}) and the version replaced, must be GOLDEN's text, and nothing may
+# reach standard error.
+function(compare name output errors golden)
+  string(REPLACE "${folder}" "<adapter folder>" output "${output}")
+  string(REPLACE "${VERSION}" "VERSION" output "${output}")
+  if(UPDATE)
+    file(WRITE "${golden}" "${output}")
+  endif()
+  file(READ "${golden}" expected)
+  if(NOT output STREQUAL expected OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "${name} differs from ${golden}\n--- expected\n${expected}\n--- got\n${output}\n"
+                        "--- standard error\n${errors}")
+  endif()
+endfunction()
+
+octave("pkg install -local '${archive}'" install_output install_errors)
+# The package's one folder on the path holds main.so.
+file(GLOB_RECURSE plugins "${home}/*/main.so")
+list(LENGTH plugins count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "the installed package has ${count} main.so (${plugins}):\n${install_output}\n${install_errors}")
+endif()
+get_filename_component(folder "${plugins}" DIRECTORY)
+
+octave("pkg load kulsympy; source('${SOURCE_DIR}/examples/tour.m')" output errors)
+compare(tour "${output}" "${errors}" "${SOURCE_DIR}/tests/golden/tour.m.out")
+octave("source('${CMAKE_CURRENT_LIST_DIR}/octave_package/session.m')" output errors)
+compare(session "${output}" "${errors}" "${CMAKE_CURRENT_LIST_DIR}/octave_package/session.out")
+
+octave("pkg uninstall -local kulsympy" output errors)
+file(GLOB_RECURSE left LIST_DIRECTORIES false "${home}/*" "${tmp}/*")
+file(GLOB_RECURSE ours "${home}/*kulsympy*")
+if(left OR ours)
+  message(FATAL_ERROR "after pkg uninstall, there remain:\n${left}\n${ours}\n${output}\n${errors}")
+endif()
+message(STATUS "installed, toured and uninstalled the package ${archive}")
