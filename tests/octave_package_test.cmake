@@ -101,6 +101,10 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "the installed package has ${count} main.so (${plugins}):\n${output}\n${errors}")
 endif()
 get_filename_component(folder "${plugins}" DIRECTORY)
+# Nothing there reaches into the tree pkg built it in (under TMPDIR).
+include(${CMAKE_CURRENT_LIST_DIR}/run_paths.cmake)
+file(GLOB libraries "${folder}/*.so" "${folder}/*.oct" "${folder}/*.mex")
+check_run_paths("${libraries}" "${tmp}")
 
 octave_ok("pkg load kulsympy; source('${SOURCE_DIR}/examples/tour.m')")
 compare(tour "${output}" "${errors}" "${SOURCE_DIR}/tests/golden/tour.m.out")
