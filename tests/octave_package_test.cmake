@@ -1,19 +1,19 @@
 # The Octave package as a user meets it, with nothing of the machine changed
-# (a temporary HOME and TMPDIR): writes the archive from the source tree,
-# installs it with `pkg install -local`, then, each in a new Octave session
-# started in another directory with nothing on Octave's path,
-#  - runs examples/tour.m after `pkg load kulsympy` and compares its standard
-#    output with tests/golden/tour.m.out;
-#  - runs octave_package/session.m (load, which main.so, describe, unload)
-#    and compares its standard output with octave_package/session.out;
-#  - uninstalls the package, after which no file may be left.
-#  - before that, pkg install with CMake, the compiler, Python's embedding
-#    library or SymPy missing must stop with the messages of
-#    octave_package/refusals.out.
+# (a temporary HOME and TMPDIR). It writes the archive from the source tree;
+# then, each in a new Octave session started in another directory with
+# nothing on Octave's path,
+#  - pkg install with CMake, the compiler, Python's embedding library or SymPy
+#    missing stops with the messages of octave_package/refusals.out;
+#  - `pkg install -local` installs it, main.so in the package's folder;
+#  - examples/tour.m, run after `pkg load kulsympy`, prints
+#    tests/golden/tour.m.out;
+#  - octave_package/session.m (load, which main.so, describe, unload) prints
+#    octave_package/session.out;
+#  - `pkg uninstall -local kulsympy` leaves no file behind.
 # In the transcripts the package's folder reads "<adapter folder>" (the
 # golden tour is what `octave-cli --path build/octave examples/tour.m` prints,
 # with build/octave so replaced), the interpreter "<python>" and the version
-# "VERSION".
+# "VERSION"; nothing may reach standard error.
 #   cmake -DSOURCE_DIR=... -DVERSION=... -DWORK_DIR=... -DOCTAVE_CLI=... -DPYTHON=...
 #         [-DUPDATE=ON] -P octave_package_test.cmake
 # -DUPDATE=ON writes the transcripts from this run instead of comparing them.
