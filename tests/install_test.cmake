@@ -27,19 +27,9 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 
-foreach(file IN LISTS linked)
-  execute_process(COMMAND readelf -d "${moved}/${file}" OUTPUT_VARIABLE dynamic
-                  COMMAND_ERROR_IS_FATAL ANY)
-  if(dynamic MATCHES "R(UN)?PATH[^\n]*\\[([^]\n]*)\\]")
-    set(path "${CMAKE_MATCH_2}")
-    foreach(tree "${BUILD_DIR}" "${first}")
-      string(FIND "${path}" "${tree}" at)
-      if(NOT at EQUAL -1)
-        message(FATAL_ERROR "${file} has the run path ${path}")
-      endif()
-    endforeach()
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/run_paths.cmake)
+list(TRANSFORM linked PREPEND "${moved}/")
+check_run_paths("${linked}" "${BUILD_DIR};${first}")
 
 # The installed kulsh finds its main.so by its own place, from anywhere.
 execute_process(
