@@ -1,5 +1,13 @@
 // Ctrl-C as Python's KeyboardInterrupt while a Python call runs, and as
 // Octave's own interrupt when the call has ended.
+//
+// Octave blocks SIGINT in its interpreter thread and takes it on another
+// thread, and Python acts on a signal at once only when it is tripped on the
+// thread it started on, the interpreter thread. So, once Python runs, SIGINT
+// gets a handler of ours: outside Python calls it hands the signal to
+// Octave's own handler, unchanged; during one it forwards it to the
+// interpreter thread as a real-time signal, whose handler trips Python's
+// interrupt there. A call itself costs no system call.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -14,25 +22,54 @@ namespace kuloct {
 
 namespace {
 
+volatile std::sig_atomic_t depth = 0;
 volatile std::sig_atomic_t interrupted = 0;
-int depth = 0;
+bool prepared = false;
 struct sigaction octaveAction = {};
-sigset_t octaveMask;
+pthread_t interpreterThread;
+int forwardedSignal = 0;
 
-extern "C" void onInterrupt(int) {
-  interrupted = 1;
-  PyErr_SetInterruptEx(SIGINT); // async-signal-safe
+// What Octave would have done with the signal.
+void passToOctave(int signal, siginfo_t *info, void *context) {
+  if ((octaveAction.sa_flags & SA_SIGINFO) != 0)
+    octaveAction.sa_sigaction(signal, info, context);
+  else if (octaveAction.sa_handler != SIG_IGN && octaveAction.sa_handler != SIG_DFL)
+    octaveAction.sa_handler(signal);
+}
+
+extern "C" void onInterrupt(int signal, siginfo_t *info, void *context) {
+  if (depth > 0)
+    pthread_kill(interpreterThread, forwardedSignal); // async-signal-safe
+  else
+    passToOctave(signal, info, context);
+}
+
+// On the interpreter thread. A call that has ended meanwhile leaves the
+// signal to Octave.
+extern "C" void onForwarded(int, siginfo_t *info, void *context) {
+  if (depth > 0) {
+    interrupted = 1;
+    PyErr_SetInterruptEx(SIGINT); // async-signal-safe
+  } else {
+    passToOctave(SIGINT, info, context);
+  }
+}
+
+void install(int signal, void (*handler)(int, siginfo_t *, void *)) {
+  struct sigaction action = {};
+  action.sa_sigaction = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigaction(signal, &action, nullptr);
 }
 
 // Python raises KeyboardInterrupt for a tripped SIGINT only while its own
 // handler for it is default_int_handler. Setting that also installs Python's
-// C handler, so Octave's is put back at once.
-void preparePython() {
-  static bool prepared = false;
+// C handler, which ours then replaces.
+void prepare() {
   if (prepared || !Py_IsInitialized())
     return;
-  struct sigaction current = {};
-  sigaction(SIGINT, nullptr, &current);
+  sigaction(SIGINT, nullptr, &octaveAction);
   PyObject *signalModule = PyImport_ImportModule("signal");
   PyObject *handler =
       signalModule ? PyObject_GetAttrString(signalModule, "default_int_handler") : nullptr;
@@ -42,33 +79,24 @@ void preparePython() {
   Py_XDECREF(handler);
   Py_XDECREF(signalModule);
   PyErr_Clear();
-  sigaction(SIGINT, &current, nullptr);
+  interpreterThread = pthread_self();
+  forwardedSignal = SIGRTMIN + 3;
+  install(forwardedSignal, onForwarded);
+  install(SIGINT, onInterrupt);
   prepared = true;
 }
 
 } // namespace
 
 InterruptibleCall::InterruptibleCall() {
-  if (depth++ > 0)
-    return;
-  preparePython();
-  interrupted = 0;
-  struct sigaction action = {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &octaveAction);
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_UNBLOCK, &interrupt, &octaveMask);
+  if (depth == 0) {
+    prepare();
+    interrupted = 0;
+  }
+  depth = depth + 1;
 }
 
-InterruptibleCall::~InterruptibleCall() {
-  if (--depth > 0)
-    return;
-  pthread_sigmask(SIG_SETMASK, &octaveMask, nullptr);
-  sigaction(SIGINT, &octaveAction, nullptr);
-}
+InterruptibleCall::~InterruptibleCall() { depth = depth - 1; }
 
 void rethrowInterrupt() {
   if (interrupted == 0)

@@ -1,16 +1,14 @@
-// Ctrl-C during Python calls. Octave blocks SIGINT in its interpreter thread
-// and takes it on another thread, and Python acts on a signal at once only
-// when it is tripped on its main thread. For the length of a call, SIGINT is
-// unblocked here and handled by a C handler that trips Python's interrupt;
-// Octave's handler and mask come back when the call ends.
+// Ctrl-C during Python calls: a Ctrl-C while one runs trips Python's
+// interrupt (KeyboardInterrupt in the running code); outside Python calls it
+// is Octave's, unchanged.
 #pragma once
 
 namespace kuloct {
 
 class InterruptibleCall {
 public:
-  InterruptibleCall();  // the outermost one installs the handler
-  ~InterruptibleCall(); // the outermost one restores Octave's
+  InterruptibleCall(); // marks a Python call as running, no system call
+  ~InterruptibleCall();
   InterruptibleCall(const InterruptibleCall &) = delete;
   InterruptibleCall &operator=(const InterruptibleCall &) = delete;
 };

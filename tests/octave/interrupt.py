@@ -49,7 +49,7 @@ class Session:
         """Runs statement, sends Ctrl-C once it has started, and returns the
         seconds until the prompt came back."""
         self.send(statement + "\n")
-        self.expect("running", what + " (its start)")
+        self.expect("now running", what + " (its start)")
         time.sleep(0.5)
         start = time.monotonic()
         self.send("\x03")
@@ -65,14 +65,15 @@ class Session:
 s = Session()
 s.send("PS1('>> '); sp = sympy__sp(); x = 1;\n")
 s.expect(PROMPT, "the first prompt")
-seconds = s.interrupt("disp('running'), r = sp.factorint(sp.Integer(2)^128 + 1)",
+# The marker is printed by the statement, not echoed with it.
+seconds = s.interrupt("disp(['now' ' running']), r = sp.factorint(sp.Integer(2)^128 + 1)",
                       "Ctrl-C in a long SymPy call")
 if seconds > 1.5:
     sys.exit(f"the SymPy call went on for {seconds:.1f} s after Ctrl-C")
 s.check("printf('x %d, r %d\\n', x, exist('r', 'var'))", "x 1, r 0", "the workspace kept")
 s.check("sympy__double2sym(0.5)", "ans = 1/2", "the next command")
 s.check("sp.Integer(3) + 1", "ans = 4", "no Python error pending")
-s.interrupt("disp('running'), while true, end", "Ctrl-C in an Octave loop")
+s.interrupt("disp(['now' ' running']), while true, end", "Ctrl-C in an Octave loop")
 s.check("y = sp.Symbol('y') + 1", "y = y + 1", "Python after an Octave interrupt")
 s.send("exit\n")
 _, status = os.waitpid(s.pid, 0)
