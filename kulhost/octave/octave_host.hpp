@@ -24,7 +24,8 @@ class interpreter;
 // stores column by column) and live as long as the value.
 struct HostArray {
   octave_value value;
-  mutable NDArray doubles; // the lent elements, alive as long as the value
+  mutable double scalar = 0; // a real scalar's element, lent without an array
+  mutable NDArray doubles;   // the lent elements, alive as long as the value
   mutable charNDArray chars;
   mutable std::vector<double> rowOrderDoubles;
   mutable std::string rowOrderChars;

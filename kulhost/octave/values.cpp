@@ -60,6 +60,10 @@ size_t klGetN(const HostArray *v) {
 const double *klGetDoublesRO(const HostArray *v) {
   if (!isFullDouble(v))
     return nullptr;
+  if (v->value.is_real_scalar()) {
+    v->scalar = v->value.double_value();
+    return &v->scalar;
+  }
   if (v->doubles.isempty() && v->value.numel() > 0)
     v->doubles = v->value.iscomplex() ? NDArray(real(v->value.complex_array_value()))
                                       : v->value.array_value();

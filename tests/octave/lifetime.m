@@ -68,10 +68,14 @@ function show(x, rounds)
     evalc('p, disp(m), c = {u}');
   end
 end
+% Python's garbage collector runs first and last, so that its timing does
+% not show as growth: a leak of one block a round would be 1000.
+gc = sp.external.import_module('gc');
 x = sp.Symbol('x');
 show(x, 100);
-before = blocks(); n0 = live();
+gc.collect(); before = blocks(); n0 = live();
 show(x, 1000);
+gc.collect();
 printf('1000 displays: %+d C-structs, Python blocks grew by fewer than 100: %d\n', ...
        live() - n0, blocks() - before < 100);
 % A command that hands back its lent input, or one value in two slots, is
