@@ -39,9 +39,9 @@ foreach(source IN LISTS sources)
   file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
   # Octave 7's C++ headers do not parse under clang 14 with libstdc++ 12
   # (symscope.h fills a vector of a type it has only declared), so the
-  # Octave adapter, written on them, is checked by clang-format and g++'s
-  # warnings only.
-  if(NOT source IN_LIST compiled OR relative MATCHES "^kulhost/octave/")
+  # Octave adapter and the benchmark's empty oct-file, written on them, are
+  # checked by clang-format and g++'s warnings only.
+  if(NOT source IN_LIST compiled OR relative MATCHES "^(kulhost/octave/|bench/octave_)")
     list(APPEND unlinted "${relative}")
     continue()
   endif()
