@@ -3,16 +3,20 @@
 //
 // Octave blocks SIGINT in its interpreter thread and takes it on another
 // thread, and Python acts on a signal at once only when it is tripped on the
-// thread it started on, the interpreter thread. So, once Python runs, SIGINT
-// gets a handler of ours: outside Python calls it hands the signal to
-// Octave's own handler, unchanged; during one it forwards it to the
-// interpreter thread as a real-time signal, whose handler trips Python's
-// interrupt there. A call itself costs no system call.
+// thread it started on, the interpreter thread. So SIGINT gets a handler of
+// ours: outside Python calls it hands the signal to Octave's own handler,
+// unchanged; during one it forwards it to the interpreter thread as a
+// real-time signal, whose handler trips Python's interrupt there. Octave puts
+// its own handler back when it recovers from an interrupt or an error at its
+// prompt, so the first call after a SIGINT or after a new line at the prompt
+// installs ours again; other calls make no system call (unblocking the
+// signal around each call took four).
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
 #include "interrupt.hpp"
 
+#include <octave/cmd-edit.h>
 #include <octave/quit.h>
 
 #include <csignal>
@@ -24,6 +28,8 @@ namespace {
 
 volatile std::sig_atomic_t depth = 0;
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t handlerMayBeGone = 1; // set by every SIGINT
+int installedAtCommand = -1;                     // the prompt's command number at the last install
 bool prepared = false;
 struct sigaction octaveAction = {};
 pthread_t interpreterThread;
@@ -38,6 +44,7 @@ void passToOctave(int signal, siginfo_t *info, void *context) {
 }
 
 extern "C" void onInterrupt(int signal, siginfo_t *info, void *context) {
+  handlerMayBeGone = 1;
   if (depth > 0)
     pthread_kill(interpreterThread, forwardedSignal); // async-signal-safe
   else
@@ -55,21 +62,37 @@ extern "C" void onForwarded(int, siginfo_t *info, void *context) {
   }
 }
 
-void install(int signal, void (*handler)(int, siginfo_t *, void *)) {
+// Installs handler for signal, returning what was there.
+struct sigaction install(int signal, void (*handler)(int, siginfo_t *, void *)) {
   struct sigaction action = {};
   action.sa_sigaction = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_SIGINFO | SA_RESTART;
-  sigaction(signal, &action, nullptr);
+  struct sigaction previous = {};
+  sigaction(signal, &action, &previous);
+  return previous;
+}
+
+bool isOurs(const struct sigaction &action) {
+  return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == onInterrupt;
+}
+
+// Ours for SIGINT again, keeping whatever Octave has put there meanwhile.
+void takeInterrupts() {
+  const struct sigaction previous = install(SIGINT, onInterrupt);
+  if (!isOurs(previous))
+    octaveAction = previous;
 }
 
 // Python raises KeyboardInterrupt for a tripped SIGINT only while its own
 // handler for it is default_int_handler. Setting that also installs Python's
-// C handler, which ours then replaces.
+// C handler, which Octave's replaces again at once.
 void prepare() {
   if (prepared || !Py_IsInitialized())
     return;
   sigaction(SIGINT, nullptr, &octaveAction);
+  if (isOurs(octaveAction))
+    octaveAction = {};
   PyObject *signalModule = PyImport_ImportModule("signal");
   PyObject *handler =
       signalModule ? PyObject_GetAttrString(signalModule, "default_int_handler") : nullptr;
@@ -79,10 +102,10 @@ void prepare() {
   Py_XDECREF(handler);
   Py_XDECREF(signalModule);
   PyErr_Clear();
+  sigaction(SIGINT, &octaveAction, nullptr); // Octave's again, until ours comes
   interpreterThread = pthread_self();
   forwardedSignal = SIGRTMIN + 3;
   install(forwardedSignal, onForwarded);
-  install(SIGINT, onInterrupt);
   prepared = true;
 }
 
@@ -91,6 +114,12 @@ void prepare() {
 InterruptibleCall::InterruptibleCall() {
   if (depth == 0) {
     prepare();
+    const int command = octave::command_editor::current_command_number();
+    if (prepared && (handlerMayBeGone != 0 || command != installedAtCommand)) {
+      handlerMayBeGone = 0;
+      installedAtCommand = command;
+      takeInterrupts();
+    }
     interrupted = 0;
   }
   depth = depth + 1;

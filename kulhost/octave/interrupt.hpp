@@ -7,7 +7,7 @@ namespace kuloct {
 
 class InterruptibleCall {
 public:
-  InterruptibleCall(); // marks a Python call as running, no system call
+  InterruptibleCall(); // marks a Python call as running
   ~InterruptibleCall();
   InterruptibleCall(const InterruptibleCall &) = delete;
   InterruptibleCall &operator=(const InterruptibleCall &) = delete;

@@ -125,10 +125,13 @@ octave_value_list callCommand(octave::interpreter &interp, const Command &comman
   }
   kuloct::CommandFrame frame;
   std::vector<HostArray *> slots(static_cast<size_t>(nargout > 0 ? nargout : 1), nullptr);
-  {
+  try {
     kuloct::InterruptibleCall call;
     command.handler(nargout, slots.data(), static_cast<int32_t>(arguments.size()),
                     arguments.data());
+  } catch (const kuloct::HostError &) {
+    kuloct::rethrowInterrupt(); // the KeyboardInterrupt a Ctrl-C made the command report
+    throw;
   }
   kuloct::rethrowInterrupt();
 

@@ -1,7 +1,7 @@
-"""Octave at a pseudo-terminal: Ctrl-C during a long Python call stops it
-within a second, assigns nothing, keeps the workspace and leaves no Python
-error pending; the next command works, and Octave's own Ctrl-C outside
-Python calls is unchanged.
+"""Octave at a pseudo-terminal: Ctrl-C during a long Python call or a long
+command stops it within a second, assigns nothing, keeps the workspace,
+releases what the command made and leaves no Python error pending; the next
+command works, and Octave's own Ctrl-C outside Python calls is unchanged.
 
     python3 interrupt.py path/to/octave-cli path/to/build/octave
 """
@@ -58,7 +58,8 @@ class Session:
 
     def check(self, statement, answer, what):
         self.send(statement + "\n")
-        self.expect(answer, what)
+        if answer:
+            self.expect(answer, what)
         self.expect(PROMPT, what + " (the prompt after it)")
 
 
@@ -73,10 +74,23 @@ if seconds > 1.5:
 s.check("printf('x %d, r %d\\n', x, exist('r', 'var'))", "x 1, r 0", "the workspace kept")
 s.check("sympy__double2sym(0.5)", "ans = 1/2", "the next command")
 s.check("sp.Integer(3) + 1", "ans = 4", "no Python error pending")
+# Octave puts its own handler back after an error at the prompt.
+s.check("error('an error at the prompt')", "an error at the prompt", "an error")
+seconds = s.interrupt("disp(['now' ' running']), r = sp.factorint(sp.Integer(2)^128 + 1)",
+                      "Ctrl-C in a SymPy call after an error")
+if seconds > 1.5:
+    sys.exit(f"the SymPy call after an error went on for {seconds:.1f} s after Ctrl-C")
+s.check("n0 = __kulsympy__('cstructs');", None, "a count of C-structs")
+seconds = s.interrupt("big = rand(1000) + 0.5; disp(['now' ' running']), m = sympy__double2sym(big)",
+                      "Ctrl-C in a long command")
+if seconds > 1.5:
+    sys.exit(f"the command went on for {seconds:.1f} s after Ctrl-C")
+s.check("printf('m %d, %+d C-structs\\n', exist('m', 'var'), __kulsympy__('cstructs') - n0)",
+        "m 0, +0 C-structs", "nothing of the command kept")
 s.interrupt("disp(['now' ' running']), while true, end", "Ctrl-C in an Octave loop")
 s.check("y = sp.Symbol('y') + 1", "y = y + 1", "Python after an Octave interrupt")
 s.send("exit\n")
 _, status = os.waitpid(s.pid, 0)
 if status != 0:
     sys.exit(f"Octave's exit status: {status}")
-print("Ctrl-C stopped the SymPy call and the loop; the session went on")
+print("Ctrl-C stopped the SymPy call, the command and the loop; the session went on")
