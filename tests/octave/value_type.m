@@ -62,3 +62,11 @@ exist('q', 'var')
 delete(file);
 % A MEX function handed a Python object sees an array of unknown class.
 [name, first] = mex_reader(x)
+% An object whose text fails: its display is an error, and it stays alive.
+builtins = sp.external.import_module('builtins');
+scope = builtins.dict();
+builtins.exec(sprintf('class Mute:\n    def __str__(self):\n        raise ValueError("no text")\n'), scope);
+mute = builtins.eval('Mute()', scope);
+try, mute, catch err, disp(err.message), end
+try, disp(mute), catch err, disp(err.message), end
+class(mute), isa(mute.__str__, 'pyobject')
