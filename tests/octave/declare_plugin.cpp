@@ -1,10 +1,8 @@
-// A plug-in for the tests alone: the plug-in's own objects with entry points
-// and a command table of its own, which binds declareSymbolicFunction (the
+// A plug-in for the tests alone: the plug-in's own entry points and objects
+// with a command table of its own, which binds declareSymbolicFunction (the
 // shipped table leaves it unbound), so that a host's workspace declarations
 // can be watched, and has faulty commands the host must refuse.
 #include "kulsympy.h"
-
-#include <string>
 
 namespace {
 
@@ -45,54 +43,13 @@ void twiceCommand(int32_t numOutputs, HostArray **outputs, int32_t, const HostAr
   outputs[0] = outputs[1] = klCreateCStruct(pyobject_sid, half);
 }
 
-/* Usage: test__chars(text)
- * All the bytes of a character array, in the order the host lends them, as
- * a Python str: a host that lends a matrix column by column shows here. */
-void charsCommand(int32_t, HostArray **outputs, int32_t numInputs, const HostArray **inputs) {
-  ensureSympyContext();
-  if (numInputs != 1 || !klIsChar(inputs[0]))
-    klErrMsgTxt("test__chars: one text argument");
-  PyObject *text = pyunicode_from_string_and_size(
-      klGetCharsRO(inputs[0]), static_cast<ptrdiff_t>(klGetNumberOfElements(inputs[0])));
-  if (text == nullptr)
-    Raise_PyErr();
-  outputs[0] = klCreateCStruct(pyobject_sid, text);
-}
-
-/* Usage: test__fail(message)
- * Makes two values, then reports message as its error: the host must drop
- * both and show the message unchanged. */
-void failCommand(int32_t, HostArray **, int32_t numInputs, const HostArray **inputs) {
-  ensureSympyContext();
-  if (numInputs != 1 || !klIsChar(inputs[0]))
-    klErrMsgTxt("test__fail: one text argument");
-  const std::string message(klGetCharsRO(inputs[0]), klGetN(inputs[0]));
-  for (double x : {0.5, 0.25})
-    if (PyObject *number = numberToSympy(x))
-      klCreateCStruct(pyobject_sid, number);
-  klErrMsgTxt(message.c_str());
-}
-
 } // namespace
 
-// The test commands, then the end row, in place of the shipped table.
-CommandEntry testCommands[] = {
+// In place of the shipped table: the test commands, then the end row.
+CommandEntry commandTable[5] = {
     {"test__declare", declareCommand, "test__declare('f(x, y)'): f(x, y), declaring x and y"},
     {"test__echo", echoCommand, "test__echo(value): its input handed back, which the host refuses"},
     {"test__twice", twiceCommand,
      "[a, b] = test__twice(): one value in two slots, which the host refuses"},
-    {"test__chars", charsCommand, "test__chars(text): the bytes the host lends, as a str"},
-    {"test__fail", failCommand, "test__fail(message): makes two values, then fails"},
     {"", nullptr, nullptr},
 };
-
-// The plug-in's entry points, over the table above.
-extern "C" {
-int klPluginInitLib(void) { return 0; }
-int klPluginInit(void) { return 0; }
-int klPluginFini(void) {
-  closeSympyContext();
-  return 0;
-}
-CommandEntry *klPluginFunctions(void) { return testCommands; }
-}

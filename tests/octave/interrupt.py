@@ -6,44 +6,20 @@ command works, and Octave's own Ctrl-C outside Python calls is unchanged.
     python3 interrupt.py path/to/octave-cli path/to/build/octave
 """
 import os
-import pty
-import select
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import pty_session  # noqa: E402
+
 OCTAVE, FOLDER = sys.argv[1], sys.argv[2]
-TIMEOUT = 60
 PROMPT = ">> "
 
 
-class Session:
+class Session(pty_session.Session):
     def __init__(self):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.environ["TERM"] = "dumb"
-            os.execv(OCTAVE, [OCTAVE, "--no-gui", "--norc", "--no-history", "--quiet",
-                              "--no-line-editing", "--path", FOLDER])
-        self.seen = ""
-
-    def expect(self, text, what):
-        """Reads until text has come and returns what came before it."""
-        deadline = time.monotonic() + TIMEOUT
-        while text not in self.seen:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                sys.exit(f"{what}: no {text!r} within {TIMEOUT} s; got {self.seen[-500:]!r}")
-            try:
-                chunk = os.read(self.fd, 4096)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                sys.exit(f"{what}: Octave ended before {text!r}; got {self.seen[-500:]!r}")
-            self.seen += chunk.decode(errors="replace").replace("\r", "")
-        before, self.seen = self.seen.split(text, 1)
-        return before
-
-    def send(self, text):
-        os.write(self.fd, text.encode())
+        super().__init__([OCTAVE, "--no-gui", "--norc", "--no-history", "--quiet",
+                          "--no-line-editing", "--path", FOLDER])
 
     def interrupt(self, statement, what):
         """Runs statement, sends Ctrl-C once it has started, and returns the

@@ -5,45 +5,22 @@ script (status 130).
     python3 terminal.py path/to/kulsh
 """
 import os
-import pty
-import select
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import pty_session  # noqa: E402
+from pty_session import TIMEOUT  # noqa: E402
+
 KULSH = sys.argv[1]
-TIMEOUT = 60
 
 
-class Session:
+class Session(pty_session.Session):
     def __init__(self):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.environ["TERM"] = "dumb"
-            os.execv(KULSH, [KULSH])
-        self.seen = ""
-
-    def expect(self, text, what):
-        """Reads until text has come and returns what came before it."""
-        deadline = time.monotonic() + TIMEOUT
-        while text not in self.seen:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                sys.exit(f"{what}: no {text!r} within {TIMEOUT} s; got {self.seen[-500:]!r}")
-            try:
-                chunk = os.read(self.fd, 4096)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                sys.exit(f"{what}: kulsh ended before {text!r}; got {self.seen[-500:]!r}")
-            self.seen += chunk.decode(errors="replace").replace("\r", "")
-        before, self.seen = self.seen.split(text, 1)
-        return before
-
-    def send(self, text):
-        os.write(self.fd, text.encode())
+        super().__init__([KULSH])
 
     def statement(self, text, answer, what):
         """Sends a line, waits for answer (if any) and the next prompt, and
