@@ -6,5 +6,5 @@
 DEFUN_DLD(kulsympy_bench_empty, , ,
           "-*- texinfo -*-\n@deftypefn {} {} kulsympy_bench_empty ()\n"
           "Does nothing: the yardstick of bench/report.\n@end deftypefn") {
-  return octave_value_list();
+  return {};
 }
