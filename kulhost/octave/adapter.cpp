@@ -2,6 +2,7 @@
 //   __kulsympy__ ('load')      registers the pyobject type and installs the
 //                              commands, pyobject and pyargs (PKG_ADD)
 //   __kulsympy__ ('unload')    takes those functions away again (PKG_DEL)
+//   c = __kulsympy__ ('cell', OBJ)  a cell row of OBJ's items (cell(obj))
 //   n = __kulsympy__ ('cstructs')   C-structs Octave holds now, for tests
 // and the session's end: klPluginFini from Octave's atexit, the values as
 // Octave clears them, the interpreter last.
@@ -38,7 +39,7 @@ octave_value_list pyobjectFunction(const octave_value_list & /*args*/, int /*nar
 octave_value_list pyargsFunction(const octave_value_list &args, int /*nargout*/) {
   try {
     ensurePython();
-    return kuloct::pythonKeywordArguments(args);
+    return pythonKeywordArguments(args);
   } catch (const HostError &e) {
     raiseHostError(e.what());
   }

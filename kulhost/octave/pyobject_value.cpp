@@ -72,8 +72,7 @@ octave_value octave_pyobject::subsasgn(const std::string &type,
                                        const octave_value &rhs) {
   return answered([&] {
     kuloct::pythonAssign(python(), type, idx, rhs);
-    count++; // the result shares this representation
-    return octave_value(this);
+    return octave_value(this, true); // the result shares this representation
   });
 }
 

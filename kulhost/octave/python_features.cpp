@@ -13,7 +13,6 @@
 #include "pyobject_value.hpp"
 
 #include <octave/Cell.h>
-#include <octave/ov-bool.h>
 
 namespace kuloct {
 
