@@ -22,7 +22,8 @@ namespace {
 
 struct Command {
   CommandHandler handler;
-  std::string help; // empty when the plug-in gives none
+  std::string help;   // empty when the plug-in gives none
+  std::string plugin; // the name of the file it came from, which help shows
 };
 
 struct LoadedPlugin {
@@ -58,7 +59,8 @@ void loadPlugin(const std::string &path) {
   init();
   loadedPlugins.push_back({library, fini});
   for (const CommandEntry *row = functions(); row->name != nullptr && row->name[0] != '\0'; ++row)
-    registeredCommands[row->name] = {row->handler, row->help ? row->help : ""};
+    registeredCommands[row->name] = {row->handler, row->help ? row->help : "",
+                                     path.substr(path.rfind('/') + 1)};
 }
 
 std::string ownFolder() {
@@ -169,10 +171,10 @@ octave_value_list runCommand(octave::interpreter &interp, const octave_value_lis
   kuloct::raiseHostError(message);
 }
 
-void install(octave::interpreter &interp, const std::string &name, const std::string &help) {
-  const std::string shown = help.empty() ? name + " has no help text" : help;
+void install(octave::interpreter &interp, const std::string &name, const Command &command) {
+  const std::string shown = command.help.empty() ? name + " has no help text" : command.help;
   interp.get_symbol_table().install_built_in_function(
-      name, octave_value(new octave_builtin(runCommand, name, "kulsympy", shown)));
+      name, octave_value(new octave_builtin(runCommand, name, command.plugin, shown)));
 }
 
 } // namespace
@@ -194,7 +196,7 @@ void installCommands(octave::interpreter &interp) {
     pluginsLoaded = true;
   }
   for (const auto &[name, command] : registeredCommands)
-    install(interp, name, command.help);
+    install(interp, name, command);
 }
 
 octave_value runHostCommand(const std::string &name, const octave_value &argument) {
