@@ -6,6 +6,7 @@
 #include "python_features.hpp"
 
 #include <octave/interpreter.h>
+#include <octave/pr-output.h>
 
 DEFINE_OV_TYPEID_FUNCTIONS_AND_DATA(octave_pyobject, "pyobject", "pyobject");
 
@@ -110,13 +111,11 @@ void octave_pyobject::print(std::ostream &os, bool pr_as_read_syntax) {
 }
 
 void octave_pyobject::print_raw(std::ostream &os, bool /*pr_as_read_syntax*/) const {
-  const std::string shown = answered([&] { return text(); });
-  if (shown.find('\n') == std::string::npos) {
-    indent(os);
-    os << shown;
-    return;
-  }
-  // A block: each line indented as the surrounding display is.
+  printText(os, answered([&] { return text(); }));
+}
+
+// A block: each line indented as the surrounding display is.
+void octave_pyobject::printText(std::ostream &os, const std::string &shown) const {
   for (size_t start = 0; start <= shown.size();) {
     size_t end = shown.find('\n', start);
     if (end == std::string::npos)
@@ -130,8 +129,12 @@ void octave_pyobject::print_raw(std::ostream &os, bool /*pr_as_read_syntax*/) co
 }
 
 bool octave_pyobject::print_name_tag(std::ostream &os, const std::string &name) const {
+  return printNameTag(os, name, print_as_scalar());
+}
+
+bool octave_pyobject::printNameTag(std::ostream &os, const std::string &name, bool scalar) const {
   indent(os);
-  if (print_as_scalar()) {
+  if (scalar) {
     os << name << " = ";
     return false;
   }
@@ -139,6 +142,18 @@ bool octave_pyobject::print_name_tag(std::ostream &os, const std::string &name) 
   newline(os);
   newline(os);
   return true;
+}
+
+// As Octave's own, with the text asked of Python once, not for the tag and
+// again for the value.
+void octave_pyobject::print_with_name(std::ostream &os, const std::string &name,
+                                      bool print_padding) {
+  const std::string shown = answered([&] { return text(); });
+  const bool padAfter = printNameTag(os, name, shown.find('\n') == std::string::npos);
+  printText(os, shown);
+  newline(os);
+  if (print_padding && padAfter && !Vcompact_format)
+    newline(os);
 }
 
 void octave_pyobject::short_disp(std::ostream &os) const {

@@ -50,6 +50,8 @@ public:
   void print(std::ostream &os, bool pr_as_read_syntax = false) override;
   void print_raw(std::ostream &os, bool pr_as_read_syntax = false) const override;
   bool print_name_tag(std::ostream &os, const std::string &name) const override;
+  void print_with_name(std::ostream &os, const std::string &name,
+                       bool print_padding = true) override;
   void short_disp(std::ostream &os) const override;
 
   // Python objects cannot be saved; a file that claims to hold one loads
@@ -68,6 +70,8 @@ public:
 
 private:
   std::string text() const; // str(obj), or a tag for another C-struct
+  void printText(std::ostream &os, const std::string &shown) const;
+  bool printNameTag(std::ostream &os, const std::string &name, bool scalar) const;
 
   std::shared_ptr<kuloct::CStruct> payload_;
   mutable std::vector<double> mexData_;
