@@ -28,21 +28,17 @@ octave_value_list atExit(const octave_value_list & /*args*/, int /*nargout*/) {
   return {};
 }
 
-// Brings up the interpreter, as the first command would (once; later calls
-// return at once).
-void ensurePython() { InitializePyRoot(); }
-
 octave_value_list pyobjectFunction(const octave_value_list & /*args*/, int /*nargout*/) {
   raiseHostError("pyobject values come from Python: a command or a Python call makes them");
 }
 
+// pyargs may come before any command: it brings up the interpreter as the
+// first command would (later calls return at once).
 octave_value_list pyargsFunction(const octave_value_list &args, int /*nargout*/) {
-  try {
-    ensurePython();
-    return pythonKeywordArguments(args);
-  } catch (const HostError &e) {
-    raiseHostError(e.what());
-  }
+  return answered([&] {
+    InitializePyRoot();
+    return octave_value_list(pythonKeywordArguments(args));
+  });
 }
 
 const char *const pyobjectHelp = R"(-- pyobject
@@ -133,8 +129,7 @@ void load(octave::interpreter &interp) {
 }
 
 octave_value_list entry(octave::interpreter &interp, const octave_value_list &args) {
-  std::string message;
-  try {
+  return answered([&]() -> octave_value_list {
     const std::string operation =
         args.length() >= 1 && args(0).is_string() ? args(0).string_value() : "";
     if (operation == "load") {
@@ -151,10 +146,7 @@ octave_value_list entry(octave::interpreter &interp, const octave_value_list &ar
       throw HostError("usage: __kulsympy__ ('load' | 'unload' | 'cstructs' | 'cell', OBJ)");
     }
     return {};
-  } catch (const HostError &e) {
-    message = e.what();
-  }
-  raiseHostError(message);
+  });
 }
 
 } // namespace kuloct

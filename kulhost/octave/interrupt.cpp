@@ -20,7 +20,9 @@
 #include <octave/quit.h>
 
 #include <csignal>
+#include <exception>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace kuloct {
 
@@ -109,6 +111,16 @@ void prepare() {
   prepared = true;
 }
 
+// Clears the interrupt and what Python holds of it.
+void takeInterrupt() {
+  interrupted = 0;
+  if (Py_IsInitialized()) {
+    PyErr_Clear();                 // the KeyboardInterrupt, or what it led to
+    if (PyErr_CheckSignals() != 0) // a tripped signal no Python code has seen yet
+      PyErr_Clear();
+  }
+}
+
 } // namespace
 
 InterruptibleCall::InterruptibleCall() {
@@ -120,22 +132,28 @@ InterruptibleCall::InterruptibleCall() {
       installedAtCommand = command;
       takeInterrupts();
     }
-    interrupted = 0;
   }
   depth = depth + 1;
 }
 
-InterruptibleCall::~InterruptibleCall() { depth = depth - 1; }
+// A Ctrl-C that came while a call ran to its end goes to Octave as it would
+// have outside the call, and Python keeps nothing of it: its tripped signal
+// would otherwise fail a later, unrelated call with KeyboardInterrupt. A
+// failing call has taken it already (rethrowInterrupt).
+InterruptibleCall::~InterruptibleCall() {
+  depth = depth - 1;
+  if (depth == 0 && interrupted != 0 && std::uncaught_exceptions() == 0) {
+    takeInterrupt();
+    siginfo_t info = {};
+    info.si_signo = SIGINT;
+    passToOctave(SIGINT, &info, nullptr); // Octave stops the statement at its next check
+  }
+}
 
 void rethrowInterrupt() {
   if (interrupted == 0)
     return;
-  interrupted = 0;
-  if (Py_IsInitialized()) {
-    PyErr_Clear();                 // the KeyboardInterrupt, or what it led to
-    if (PyErr_CheckSignals() != 0) // a tripped signal no Python code has seen yet
-      PyErr_Clear();
-  }
+  takeInterrupt();
   throw octave::interrupt_exception();
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,5 +110,18 @@ void finishPlugins();
 
 // Raises message as the Octave error kulsympy:error, carrying it unchanged.
 [[noreturn]] void raiseHostError(const std::string &message);
+
+// Runs body, the work of one Octave call into the adapter; a HostError it
+// throws (or a failed allocation) becomes the Octave error. Octave's own
+// errors and interrupts pass on unchanged.
+template <typename Body> auto answered(Body body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const HostError &e) {
+    raiseHostError(e.what());
+  } catch (const std::bad_alloc &) {
+    raiseHostError("host: out of memory");
+  }
+}
 
 } // namespace kuloct

@@ -19,19 +19,11 @@ octave_value operand(const octave_base_value &v) {
 
 template <octave_value::binary_op op>
 octave_value binary(const octave_base_value &a, const octave_base_value &b) {
-  try {
-    return pythonBinary(op, operand(a), operand(b));
-  } catch (const HostError &e) {
-    raiseHostError(e.what());
-  }
+  return answered([&] { return pythonBinary(op, operand(a), operand(b)); });
 }
 
 template <octave_value::unary_op op> octave_value unary(const octave_base_value &v) {
-  try {
-    return pythonUnary(op, operand(v));
-  } catch (const HostError &e) {
-    raiseHostError(e.what());
-  }
+  return answered([&] { return pythonUnary(op, operand(v)); });
 }
 
 octave_value refuseConcatenation(const octave_base_value &, const octave_base_value &,

@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <new>
 
 namespace {
 
@@ -61,6 +60,15 @@ void loadPlugin(const std::string &path) {
   for (const CommandEntry *row = functions(); row->name != nullptr && row->name[0] != '\0'; ++row)
     registeredCommands[row->name] = {row->handler, row->help ? row->help : "",
                                      path.substr(path.rfind('/') + 1)};
+}
+
+// klPluginFini of each loaded plug-in, the last one loaded first.
+void endPlugins() {
+  while (!loadedPlugins.empty()) {
+    const PluginFiniFunction fini = loadedPlugins.back().fini;
+    loadedPlugins.pop_back();
+    fini();
+  }
 }
 
 std::string ownFolder() {
@@ -131,11 +139,11 @@ octave_value_list callCommand(octave::interpreter &interp, const Command &comman
     kuloct::InterruptibleCall call;
     command.handler(nargout, slots.data(), static_cast<int32_t>(arguments.size()),
                     arguments.data());
+    kuloct::rethrowInterrupt(); // a Ctrl-C the command ran to its end through
   } catch (const kuloct::HostError &) {
     kuloct::rethrowInterrupt(); // the KeyboardInterrupt a Ctrl-C made the command report
     throw;
   }
-  kuloct::rethrowInterrupt();
 
   // For no outputs requested, a value in the first slot becomes ans.
   if (nargout == 0 && slots[0] == nullptr)
@@ -158,17 +166,11 @@ octave_value_list callCommand(octave::interpreter &interp, const Command &comman
 // The builtin of every command: which one runs is the name it was called by.
 octave_value_list runCommand(octave::interpreter &interp, const octave_value_list &args,
                              int nargout) {
-  std::string message;
-  try {
+  return kuloct::answered([&] {
     std::string name;
     const Command &command = commandCalled(interp, name);
     return callCommand(interp, command, name, args, nargout);
-  } catch (const kuloct::HostError &e) {
-    message = e.what();
-  } catch (const std::bad_alloc &) {
-    message = "host: out of memory";
-  }
-  kuloct::raiseHostError(message);
+  });
 }
 
 void install(octave::interpreter &interp, const std::string &name, const Command &command) {
@@ -188,8 +190,7 @@ void installCommands(octave::interpreter &interp) {
     try {
       loadPlugins();
     } catch (...) {
-      finishPlugins(); // the ones that initialised end; the next load starts over
-      pluginsFinished = false;
+      endPlugins(); // the ones that initialised end; the next load starts over
       registeredCommands.clear();
       throw;
     }
@@ -214,11 +215,7 @@ void uninstallCommands(octave::interpreter &interp) {
 
 void finishPlugins() {
   pluginsFinished = true;
-  while (!loadedPlugins.empty()) {
-    const PluginFiniFunction fini = loadedPlugins.back().fini;
-    loadedPlugins.pop_back();
-    fini();
-  }
+  endPlugins();
 }
 
 } // namespace kuloct

@@ -10,16 +10,9 @@
 
 DEFINE_OV_TYPEID_FUNCTIONS_AND_DATA(octave_pyobject, "pyobject", "pyobject");
 
-namespace {
+using kuloct::answered;
 
-// Runs body; a HostError it throws becomes the Octave error.
-template <typename Body> auto answered(Body body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const kuloct::HostError &e) {
-    kuloct::raiseHostError(e.what());
-  }
-}
+namespace {
 
 // The name of the variable of the current workspace that holds value, or a
 // description when none does (the value sits in a cell or a struct).
@@ -42,16 +35,18 @@ std::string variableHolding(const octave_base_value *value) {
 
 } // namespace
 
+bool octave_pyobject::holdsPython() const {
+  return payload_ != nullptr && pyobject_sid != 0 && payload_->typeId() == pyobject_sid;
+}
+
 PyObject *octave_pyobject::python() const {
-  if (payload_ == nullptr || payload_->typeId() != pyobject_sid || pyobject_sid == 0)
+  if (!holdsPython())
     throw kuloct::HostError("this value holds no Python object");
   return static_cast<PyObject *>(payload_->pointer());
 }
 
 dim_vector octave_pyobject::dims() const {
-  if (payload_ == nullptr || payload_->typeId() != pyobject_sid || pyobject_sid == 0)
-    return dim_vector(1, 1);
-  return kuloct::pythonShape(python());
+  return holdsPython() ? kuloct::pythonShape(python()) : dim_vector(1, 1);
 }
 
 octave_value octave_pyobject::subsref(const std::string &type,
@@ -95,7 +90,7 @@ octave_value octave_pyobject::convert_to_str_internal(bool /*pad*/, bool /*force
 }
 
 std::string octave_pyobject::text() const {
-  if (payload_ != nullptr && payload_->typeId() != pyobject_sid)
+  if (payload_ != nullptr && !holdsPython())
     return "<C-struct of type " + std::to_string(payload_->typeId()) + ">";
   return kuloct::pythonText(python());
 }

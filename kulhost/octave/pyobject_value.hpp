@@ -18,6 +18,8 @@ public:
   octave_pyobject(const octave_pyobject &) = default;
 
   const kuloct::CStruct *payload() const { return payload_.get(); }
+  // Whether the C-struct is a Python object.
+  bool holdsPython() const;
   // The Python object this value holds, borrowed; throws HostError for a
   // C-struct of another type.
   PyObject *python() const;

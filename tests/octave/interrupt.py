@@ -23,13 +23,14 @@ class Session(pty_session.Session):
 
     def interrupt(self, statement, what):
         """Runs statement, sends Ctrl-C once it has started, and returns the
-        seconds until the prompt came back."""
+        seconds until the prompt came back; what came before it is kept in
+        shown."""
         self.send(statement + "\n")
         self.expect("now running", what + " (its start)")
         time.sleep(0.5)
         start = time.monotonic()
         self.send("\x03")
-        self.expect(PROMPT, what + " (the prompt after Ctrl-C)")
+        self.shown = self.expect(PROMPT, what + " (the prompt after Ctrl-C)")
         return time.monotonic() - start
 
     def check(self, statement, answer, what):
@@ -63,6 +64,16 @@ if seconds > 1.5:
     sys.exit(f"the command went on for {seconds:.1f} s after Ctrl-C")
 s.check("printf('m %d, %+d C-structs\\n', exist('m', 'var'), __kulsympy__('cstructs') - n0)",
         "m 0, +0 C-structs", "nothing of the command kept")
+# Python code that catches the KeyboardInterrupt ends its call normally: the
+# Ctrl-C then stops the statement as Octave's, and no later call sees it.
+s.check("b = sp.external.import_module('builtins'); g = b.dict();", None, "builtins")
+s.interrupt("disp(['now' ' running']), b.exec(sprintf('import time\\ntry:\\n"
+            "    while True: time.sleep(0.01)\\nexcept KeyboardInterrupt:\\n    pass\\n'), g);"
+            " disp('went on')",
+            "Ctrl-C caught in Python")
+if "went on" in s.shown:
+    sys.exit("the statement went on after a Ctrl-C Python caught")
+s.check("sp.Integer(3) + 1", "ans = 4", "no KeyboardInterrupt left for a later call")
 s.interrupt("disp(['now' ' running']), while true, end", "Ctrl-C in an Octave loop")
 s.check("y = sp.Symbol('y') + 1", "y = y + 1", "Python after an Octave interrupt")
 s.send("exit\n")
