@@ -160,14 +160,16 @@ const char *operatorText(octave_value::binary_op op) {
   }
 }
 
-// An operand beside a SymPy matrix: a double matrix goes over as the SymPy
-// matrix sympy__double2sym makes of it, anything else as toPython does.
+// An operand beside a SymPy matrix: a matrix of numbers (a logical one as 0
+// and 1) goes over as the SymPy matrix sympy__double2sym makes of it,
+// anything else as toPython does. kulsh has the same rule.
 PyObject *operandBeside(const octave_value &v, PyObject *other) {
-  if (cstructOf(v) == nullptr && v.is_double_type() && v.numel() != 1 && kulpy::isMatrix(other)) {
-    const octave_value matrix = runHostCommand("sympy__double2sym", v);
-    return toPython(matrix);
-  }
-  return toPython(v);
+  const bool numbers = v.is_double_type() || v.islogical();
+  if (cstructOf(v) != nullptr || !numbers || v.numel() == 1 || !kulpy::isMatrix(other))
+    return toPython(v);
+  if (v.iscomplex()) // sympy__double2sym takes real numbers only
+    throw HostError("a complex matrix cannot go beside a SymPy matrix");
+  return toPython(runHostCommand("sympy__double2sym", octave_value(v.array_value())));
 }
 
 // The text of an index step's name.

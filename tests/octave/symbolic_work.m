@@ -20,6 +20,7 @@ N .* N, N * N, N .^ 2, N ./ 2, N ^ 2
 (sp.I * N)'
 N.', N \ sp.Matrix([1; 1])
 N * [1; 1], N + [0.5 0; 0 0]           % Octave matrices as exact SymPy matrices
+N .* [true false; false true]          % a logical one as 0 and 1
 sp.Integer(7) / 2
 size(A), numel(s), length(A), isempty(s), size(x)
 double(s), double(sp.Matrix({1, 2*sp.I}))
@@ -28,7 +29,7 @@ fprintf('%s\n', x^2)
 F = sp.lambdify(x, x^2 + 1);
 F(3)
 % Misuse names what is wrong and changes nothing.
-cases = {@() s(5), @() s(0), @() A(3, 1), @() pyargs('a'), @() pyargs(1, 2)};
+cases = {@() s(5), @() s(0), @() A(3, 1), @() pyargs('a'), @() pyargs(1, 2), @() N * [1i; 1]};
 for k = 1:numel(cases)
   try, r = cases{k}(); catch err, printf('%s: %s\n', func2str(cases{k}), err.message); end
 end
