@@ -296,6 +296,20 @@ std::string srepr(PyObject *o) {
   return text;
 }
 
+PyObject *embeddedModule(const char *name, const char *source, const char *fileName) {
+  PyObject *modules = PyImport_GetModuleDict(); // borrowed
+  if (PyObject *known = PyDict_GetItemString(modules, name)) {
+    Py_INCREF(known);
+    return known;
+  }
+  PyObject *code = Py_CompileString(source, fileName, Py_file_input);
+  PyObject *module = code != nullptr
+                         ? PyImport_ExecCodeModuleWithPathnames(name, code, fileName, nullptr)
+                         : nullptr;
+  Py_XDECREF(code);
+  return module; // on failure the import machinery has taken name out again
+}
+
 int64_t refCount(PyObject *o) { return Py_REFCNT(o); }
 
 int64_t allocatedBlocks() {

@@ -28,6 +28,13 @@ std::string str(PyObject *o);
 // Ends the interpreter. A host calls it last, after its values are dropped.
 void finalize();
 
+// The module `name` made from Python source the build embedded (fileName is
+// the .py file it came from, as tracebacks show it): on first use it is
+// compiled and run as sys.modules[name], so that modules embedded together
+// import each other by name; later uses return that module. A new reference,
+// or null with the error pending (and nothing left in sys.modules).
+PyObject *embeddedModule(const char *name, const char *source, const char *fileName);
+
 // ---- the rules both hosts share on Python objects ---------------------------
 // Each runs in one call of a Python function of the bridge's helper module
 // (made on first use, held until finalize), so that a Python frame is on the
