@@ -45,6 +45,10 @@ PyObject *embeddedModule(const char *name, const char *source, const char *fileN
 // with takeError(). Indexes count from 1, in the host's habit. Call them only
 // while the interpreter runs (after InitializePyRoot).
 
+// The helper module itself (kulpy.py, sys.modules['kulpy']), made on first
+// use: an embedded module that imports kulpy is made after this has run.
+PyObject *rulesModule();
+
 // getattr(object, name).
 PyObject *attribute(PyObject *object, const char *name);
 

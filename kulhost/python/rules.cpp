@@ -1,5 +1,6 @@
 // The rules both hosts share on Python objects: each a call of one Python
-// function of the helper module, which rules_source.cpp holds.
+// function of the helper module kulpy, whose source (kulpy.py) the build
+// embeds.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -9,6 +10,9 @@
 #include <array>
 #include <cstring>
 #include <utility>
+
+extern const char kulpy_embedded_kulpy[];
+extern const char kulpy_embedded_kulpy_file[];
 
 namespace kulpy {
 
@@ -79,21 +83,15 @@ bool holdTable(PyObject *dictionary, const char *table, const std::array<const c
   return true;
 }
 
-// Compiles the module on first use; false with the error pending when it
-// cannot be made (then tried again on the next use).
+// Makes the module on first use (sys.modules['kulpy'] then holds it too) and
+// fetches its functions; false with the error pending when it cannot be made
+// (then tried again on the next use).
 bool ready() {
   if (held.module != nullptr)
     return true;
-  PyObject *module = PyModule_New("kulpy");
-  if (module == nullptr)
-    return false;
-  held.module = module;
-  PyObject *dictionary = PyModule_GetDict(module); // borrowed
-  bool made = PyDict_SetItemString(dictionary, "__builtins__", PyEval_GetBuiltins()) == 0;
-  PyObject *ran =
-      made ? PyRun_String(rules::source, Py_file_input, dictionary, dictionary) : nullptr;
-  made = ran != nullptr && hold(dictionary, "Error", held.error);
-  Py_XDECREF(ran);
+  held.module = embeddedModule("kulpy", kulpy_embedded_kulpy, kulpy_embedded_kulpy_file);
+  PyObject *dictionary = held.module != nullptr ? PyModule_GetDict(held.module) : nullptr;
+  bool made = dictionary != nullptr && hold(dictionary, "Error", held.error);
   for (size_t k = 0; made && k < FunctionCount; ++k)
     made = hold(dictionary, functionNames[k], held.functions[k]);
   made = made && holdTable(dictionary, "binary_rules", binaryOperators, held.binary) &&
@@ -170,6 +168,8 @@ bool isOwnError(PyObject *type) {
   return held.error != nullptr && type != nullptr && PyObject_IsSubclass(type, held.error) == 1;
 }
 
+// Drops the bridge's own references; the module itself stays in sys.modules
+// until the interpreter ends it.
 void release() {
   for (PyObject *&o : held.functions)
     Py_CLEAR(o);
@@ -182,6 +182,13 @@ void release() {
 }
 
 } // namespace rules
+
+PyObject *rulesModule() {
+  if (!ready())
+    return nullptr;
+  Py_INCREF(held.module);
+  return held.module;
+}
 
 PyObject *attribute(PyObject *object, const char *name) {
   PyObject *key = PyUnicode_FromString(name);
