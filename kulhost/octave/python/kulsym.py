@@ -512,3 +512,419 @@ def _vpa(s, d=None):
     if isinstance(s, SymFun):
         return SymFun(_vpa(s.formula, precision), s.vars)
     return elementwise('vpa', lambda e: _evaluated(e, precision), s)
+
+
+# ---- operators ------------------------------------------------------------------
+#
+# binary[op](a, b) and unary[op](a) on payloads, with Octave's meanings. Either
+# operand may also be a plain number the adapter converted. A symbolic function
+# operand makes the result a symbolic function of the same arguments.
+
+import operator as _operator
+
+
+def _as_operand(v):
+    if isinstance(v, (_sp.Basic, Array, SymFun)):
+        return v
+    if isinstance(v, bool):
+        return _sp.true if v else _sp.false
+    if isinstance(v, float):
+        return r_value(v)
+    if isinstance(v, complex):
+        return _r_complex(v)
+    return _sp.sympify(v)
+
+
+def _shape_text(shape):
+    return f'{shape[0]}x{shape[1]}'
+
+
+def _common_vars(name, a, b):
+    """The arguments of the symbolic function operands; Error when they differ."""
+    vars_ = None
+    for v in (a, b):
+        if isinstance(v, SymFun):
+            if vars_ is not None and v.vars != vars_:
+                raise Error(f'{name}: the symbolic functions have different arguments '
+                            f'({_var_list(vars_)} and {_var_list(v.vars)})')
+            vars_ = v.vars
+    return vars_
+
+
+def _var_list(vars_):
+    return ', '.join(str(v) for v in vars_)
+
+
+def _with_symfuns(name, operate):
+    """operate(a, b) on formulas; symbolic function operands give a SymFun."""
+    def on_operands(a, b):
+        vars_ = _common_vars(name, a, b)
+        if vars_ is None:
+            return operate(_as_operand(a), _as_operand(b))
+        fa = a.formula if isinstance(a, SymFun) else _as_operand(a)
+        fb = b.formula if isinstance(b, SymFun) else _as_operand(b)
+        return SymFun(operate(fa, fb), vars_)
+    return on_operands
+
+
+def _elementwise_operator(op, element):
+    """An element-by-element operator: two scalars go straight to element."""
+    name = f'operator {op}'
+    basic = _sp.Basic
+
+    def general(a, b):
+        return elementwise(name, element, a, b)
+    general = _with_symfuns(name, general)
+
+    def operate(a, b):
+        if isinstance(a, basic) and isinstance(b, basic):
+            return element(a, b)
+        return general(a, b)
+    return operate
+
+
+def _divide(a, b):
+    """a/b, with a nonzero number over zero an infinity of its sign (Inf, not
+    the complex infinity) and 0/0 NaN."""
+    q = a / b
+    if q is _sp.zoo and b.is_zero:
+        if a.is_extended_positive:
+            return _sp.oo
+        if a.is_extended_negative:
+            return -_sp.oo
+    return q
+
+
+def _condition(name, e):
+    """An element as a logical formula: numbers are true when nonzero."""
+    if isinstance(e, _sp.logic.boolalg.Boolean):
+        return e
+    if e.is_Number:
+        if e is _sp.nan:
+            raise Error(f'{name}: NaN cannot be a logical value')
+        return _sp.true if e != 0 else _sp.false
+    raise Error(f'{name}: {_text(e)} is not a condition (a relation, a logical value or a number)')
+
+
+def _logical_operator(op, combine):
+    name = f'operator {op}'
+
+    def element(a, b):
+        return combine(_condition(name, a), _condition(name, b))
+    return _elementwise_operator(op, element)
+
+
+def _relation(op, build, swap=False):
+    """A relation is built, never decided: x == 2 stays an equation, and so
+    does 1 == 1 (logical and isAlways decide). > and >= are kept as < and <=
+    with the sides swapped, so x > 1 is 1 < x."""
+    if swap:
+        def element(a, b):
+            return build(b, a, evaluate=False)
+    else:
+        def element(a, b):
+            return build(a, b, evaluate=False)
+    return _elementwise_operator(op, element)
+
+
+def _is_scalar(v):
+    return not isinstance(v.formula if isinstance(v, SymFun) else v, Array)
+
+
+def _matrix_product(a, b):
+    ra, ca, fa = parts(a)
+    rb, cb, fb = parts(b)
+    if ca != rb:
+        raise Error(_nonconformant('operator *', [(ra, ca), (rb, cb)]))
+    add = _sp.Add
+    return array(ra, cb, (add(*(fa[k * ra + i] * fb[j * rb + k] for k in range(ca)))
+                          for j in range(cb) for i in range(ra)))
+
+
+def _mtimes(a, b):
+    if isinstance(a, _sp.Basic) and isinstance(b, _sp.Basic):
+        return a * b
+    return _mtimes_general(a, b)
+
+
+def _mtimes_any(a, b):
+    if _is_scalar(a) or _is_scalar(b):
+        return elementwise('operator *', _operator.mul, a, b)
+    return _matrix_product(a, b)
+
+
+_mtimes_general = _with_symfuns('operator *', _mtimes_any)
+
+
+def _tidy(e):
+    """A solved element in canonical form: rational functions cancelled."""
+    try:
+        return _sp.cancel(e) if e.free_symbols else _sp.nsimplify(e) if e.is_Float else e
+    except _sp.PolynomialError:
+        return e
+
+
+def _solve_linear(name, a, b):
+    """X with A*X = B (payloads, A not scalar): the solution when unique; one
+    solution (free parameters 0) with a warning when there are many; Inf
+    entries with a warning when there is none."""
+    A, B = to_sympy(a), to_sympy(b)
+    if A.rows != B.rows:
+        raise Error(_nonconformant(name, [A.shape, B.shape]))
+    if A.rows == A.cols:
+        try:
+            if A.det() != 0:
+                return from_matrix(A.LUsolve(B).applyfunc(_tidy))
+        except (ValueError, ZeroDivisionError, _sp.matrices.exceptions.NonInvertibleMatrixError):
+            pass
+    try:
+        solution, params = A.gauss_jordan_solve(B)
+    except ValueError:
+        warn(f'{name}: the system has no solution; the result has Inf entries')
+        return array(A.cols, B.cols, (_sp.oo,) * (A.cols * B.cols))
+    if params.shape[0]:
+        warn(f'{name}: the system has many solutions; the one given sets the free parameters to 0')
+        solution = solution.subs({p: 0 for p in params})
+    return from_matrix(solution.applyfunc(_tidy))
+
+
+def _mldivide_any(a, b):
+    if _is_scalar(a):
+        return elementwise('operator \\', lambda p, q: _divide(q, p), a, b)
+    return _solve_linear('operator \\', a, b)
+
+
+def _mrdivide_any(a, b):
+    if _is_scalar(b):
+        return elementwise('operator /', _divide, a, b)
+    if _is_scalar(a) and size(b) != (1, 1):
+        raise Error(_nonconformant('operator /', [size(a), size(b)]))
+    ra, ca = size(a)
+    rb, cb = size(b)
+    if ca != cb:
+        raise Error(_nonconformant('operator /', [(ra, ca), (rb, cb)]))
+    # X*B = A is B.'*X.' = A.'
+    return _transpose(_solve_linear('operator /', _transpose(b), _transpose(a)))
+
+
+_POWER_SHAPES = ('for x^y, only square matrix arguments are permitted and one '
+                 'argument must be scalar.  Use .^ for elementwise power.')
+
+
+def _mpower_any(a, b):
+    scalar_a, scalar_b = _is_scalar(a), _is_scalar(b)
+    if scalar_a and scalar_b:
+        return a ** b
+    if not scalar_a and not scalar_b:
+        raise Error(_POWER_SHAPES)
+    matrix = to_sympy(b if scalar_a else a)
+    if matrix.rows != matrix.cols:
+        raise Error(_POWER_SHAPES)
+    try:
+        if scalar_a:                       # s^A = expm(log(s)*A)
+            return from_matrix((matrix * _sp.log(a)).exp())
+        if b.is_Integer:
+            return from_matrix(matrix ** b)
+        return from_matrix(matrix.pow(b))
+    except (ValueError, NotImplementedError, _sp.matrices.exceptions.NonInvertibleMatrixError) as e:
+        raise Error(f'operator ^: {e}') from None
+
+
+def _matrix_operator(name, general, scalar):
+    general = _with_symfuns(name, general)
+
+    def operate(a, b):
+        if isinstance(a, _sp.Basic) and isinstance(b, _sp.Basic):
+            return scalar(a, b)
+        return general(a, b)
+    return operate
+
+
+binary = {
+    '+': _elementwise_operator('+', _operator.add),
+    '-': _elementwise_operator('-', _operator.sub),
+    '.*': _elementwise_operator('.*', _operator.mul),
+    './': _elementwise_operator('./', _divide),
+    '.\\': _elementwise_operator('.\\', lambda a, b: _divide(b, a)),
+    '.^': _elementwise_operator('.^', _operator.pow),
+    '*': _mtimes,
+    '/': _matrix_operator('operator /', _mrdivide_any, _divide),
+    '\\': _matrix_operator('operator \\', _mldivide_any, lambda a, b: _divide(b, a)),
+    '^': _matrix_operator('operator ^', _mpower_any, _operator.pow),
+    '==': _relation('==', _sp.Eq),
+    '~=': _relation('~=', _sp.Ne),
+    '!=': _relation('!=', _sp.Ne),
+    '<': _relation('<', _sp.Lt),
+    '<=': _relation('<=', _sp.Le),
+    '>': _relation('>', _sp.Lt, swap=True),
+    '>=': _relation('>=', _sp.Le, swap=True),
+    '&': _logical_operator('&', _sp.And),
+    '|': _logical_operator('|', _sp.Or),
+}
+
+
+def _map_payload(f, a):
+    """f on every element of a payload (a SymFun keeps its arguments)."""
+    if isinstance(a, SymFun):
+        return SymFun(_map_payload(f, a.formula), a.vars)
+    if isinstance(a, Array):
+        return Array(a.rows, a.cols, tuple(f(e) for e in a.flat))
+    return f(_as_operand(a))
+
+
+def _transpose(a):
+    if isinstance(a, SymFun):
+        return SymFun(_transpose(a.formula), a.vars)
+    if isinstance(a, Array):
+        r, c, flat = a.rows, a.cols, a.flat
+        return Array(c, r, tuple(flat[j * r + i] for i in range(r) for j in range(c)))
+    return _as_operand(a)
+
+
+def _not(e):
+    return _sp.Not(_condition('operator !', e))
+
+
+unary = {
+    '-': lambda a: -a if isinstance(a, _sp.Basic) else _map_payload(_operator.neg, a),
+    '+': lambda a: _map_payload(lambda e: e, a) if not isinstance(a, _sp.Basic) else a,
+    '!': lambda a: _map_payload(_not, a),
+    '~': lambda a: _map_payload(_not, a),
+    "'": lambda a: _map_payload(_sp.conjugate, _transpose(a)),
+    ".'": _transpose,
+}
+
+
+# ---- truth -------------------------------------------------------------------------
+#
+# logical(), if and while judge a condition literally: numbers compare exactly,
+# identical sides are equal, and nothing else is simplified or assumed.
+
+
+def _text(e):
+    """The Octave text of a payload, for messages."""
+    try:
+        import kulsym_text
+        return kulsym_text.text(e)
+    except Exception:       # the text module is not there (tests of this module alone)
+        return str(e)
+
+
+def _literal_truth(e):
+    """True, False, or None when e cannot be decided literally."""
+    if e is _sp.true:
+        return True
+    if e is _sp.false:
+        return False
+    if isinstance(e, _sp.core.relational.Relational):
+        lhs, rhs = e.args
+        if lhs == rhs and lhs is not _sp.nan:
+            return isinstance(e, (_sp.Eq, _sp.Le, _sp.Ge))
+        if lhs.is_number and rhs.is_number:
+            decided = type(e)(lhs, rhs)
+            if decided in (_sp.true, _sp.false):
+                return bool(decided)
+        return None
+    if isinstance(e, _sp.And):
+        found = [_literal_truth(a) for a in e.args]
+        return False if False in found else (None if None in found else True)
+    if isinstance(e, _sp.Or):
+        found = [_literal_truth(a) for a in e.args]
+        return True if True in found else (None if None in found else False)
+    if isinstance(e, _sp.Not):
+        inner = _literal_truth(e.args[0])
+        return None if inner is None else not inner
+    if isinstance(e, _sp.Xor):
+        found = [_literal_truth(a) for a in e.args]
+        return None if None in found else sum(found) % 2 == 1
+    if isinstance(e, _sp.Expr) and e.is_number and e is not _sp.nan:
+        zero = e.is_zero
+        return None if zero is None else not zero
+    return None
+
+
+def _element_truth(e, name):
+    decided = _literal_truth(e)
+    if decided is None:
+        prefix = f'{name}: ' if name else ''
+        raise Error(f"{prefix}cannot decide whether the condition '{_text(e)}' is true "
+                    '(it is judged literally; isAlways judges it mathematically)')
+    return decided
+
+
+def truth(payload, name=None):
+    """The truth of a condition for if/while/logical (an array: all of its
+    elements true, and an empty one false, as Octave's if judges); an Error
+    naming the condition when it cannot be decided."""
+    rows, cols, flat = parts(payload)
+    if not flat:
+        return False
+    return all(_element_truth(e, name) for e in flat)
+
+
+# ---- helpers for the function modules ---------------------------------------------
+
+
+def to_sympy(payload):
+    """A payload as SymPy works on it: a scalar as itself, an array as an
+    ImmutableMatrix (a SymFun: its formula)."""
+    if isinstance(payload, SymFun):
+        payload = payload.formula
+    if isinstance(payload, Array):
+        return payload.matrix()
+    return _as_operand(payload)
+
+
+def from_sympy(obj):
+    """A SymPy result (a Basic, any Matrix, a Python number) as a payload."""
+    if isinstance(obj, _sp.MatrixBase):
+        return from_matrix(obj)
+    if isinstance(obj, (_sp.Basic, Array, SymFun)):
+        return obj
+    if isinstance(obj, bool):
+        return _sp.true if obj else _sp.false
+    return _sp.sympify(obj)
+
+
+def _closeness(symbol):
+    """Sort key of symvar(s, n): first letters nearest x first (at equal
+    distance the one after x), lower case before upper case, then by name."""
+    name = symbol.name
+    c = name[:1]
+    if 'a' <= c <= 'z':
+        far = 0
+    elif 'A' <= c <= 'Z':
+        far, c = 1, c.lower()
+    else:
+        return (2, 0, 0, name)
+    distance = abs(ord(c) - ord('x'))
+    return (far, distance, 0 if c >= 'x' else 1, name)
+
+
+def _by_name(symbols):
+    return sorted(symbols, key=lambda s: s.name)
+
+
+def symvar(payload, n=None):
+    """The free variables of a payload as a list of Symbols: sorted by
+    character code (digits, upper case, lower case); a SymFun's arguments
+    first, in order. With n, the n variables closest to x, sorted (a SymFun:
+    its first n arguments, then the closest of the rest)."""
+    if isinstance(payload, SymFun):
+        found = list(payload.vars)
+        rest = free_symbols(payload.formula) - set(found)
+        if n is None:
+            return found + _by_name(rest)
+        chosen = found[:n]
+        return chosen + _by_name(sorted(rest, key=_closeness)[:n - len(chosen)])
+    symbols = free_symbols(payload)
+    if n is None:
+        return _by_name(symbols)
+    return _by_name(sorted(symbols, key=_closeness)[:n])
+
+
+def default_variable(payload):
+    """The variable a function works on when none is given: symvar(f, 1), or
+    x for a constant."""
+    found = symvar(payload, 1)
+    return found[0] if found else _sp.Symbol('x')
