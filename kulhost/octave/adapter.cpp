@@ -9,6 +9,8 @@
 #include "octave_host.hpp"
 #include "pyobject_value.hpp"
 #include "python_features.hpp"
+#include "sym_functions.hpp"
+#include "sym_value.hpp"
 
 #include "kulpython_host.hpp" // kulpy::finalize
 
@@ -111,8 +113,10 @@ struct PythonEnd {
 void load(octave::interpreter &interp) {
   static bool exitHookSet = false;
   registerPyobjectType(interp.get_type_info());
+  registerSymType(interp.get_type_info());
   installOwnFunctions(interp, true);
   installCommands(interp);
+  installSymFunctions(interp);
   if (!exitHookSet) { // kept for the session: a PKG_DEL does not remove it
     interp.get_symbol_table().install_built_in_function(
         exitFunction, octave_value(new octave_builtin(atExit, exitFunction, "kulsympy",
@@ -135,6 +139,7 @@ octave_value_list entry(octave::interpreter &interp, const octave_value_list &ar
     if (operation == "load") {
       load(interp);
     } else if (operation == "unload") {
+      uninstallSymFunctions(interp);
       uninstallCommands(interp);
       installOwnFunctions(interp, false);
     } else if (operation == "cell" && args.length() == 2 && cstructOf(args(1)) != nullptr) {

@@ -1,0 +1,177 @@
+// Octave's functions on sym values: each row of kulsym's function table is
+// installed as an Octave function of that name. Where Octave has a function
+// of the name (diff, sum, sin, ...), the installed one answers a call with a
+// sym argument and hands every other call to Octave's own, so that numbers
+// work as before; it is a command-line function, which Octave looks up
+// before its own functions, locked so that clear leaves it.
+#include "sym_functions.hpp"
+
+#include "sym_python.hpp"
+#include "sym_value.hpp"
+
+#include <octave/interpreter.h>
+#include <octave/ov-builtin.h>
+#include <octave/ov-fcn-handle.h>
+#include <octave/ov-usr-fcn.h>
+#include <octave/pt-eval.h>
+#include <octave/pt-misc.h>
+#include <octave/symtab.h>
+
+#include <map>
+
+namespace kuloct {
+
+namespace {
+
+struct Installed {
+  octave_value original; // Octave's own function of the name, if any
+  octave_value ours;
+};
+std::map<std::string, Installed> installed;
+
+// Whether a call goes to the sym function: a sym argument, or the class
+// name 'sym' as one (zeros(2, 'sym')).
+bool takesSym(const octave_value_list &args) {
+  for (octave_idx_type k = 0; k < args.length(); ++k) {
+    const octave_value &a = args(k);
+    if (isSym(a) || (a.is_string() && a.rows() == 1 && a.string_value() == "sym"))
+      return true;
+  }
+  return false;
+}
+
+// sym(doubles, flag) and sym(@(x, y) ...), which kulsym's row cannot take
+// from their converted arguments; false when the call is another form.
+bool symSpecial(octave::interpreter &interp, const octave_value_list &args,
+                octave_value_list &result) {
+  if (args.length() == 2 && (args(0).is_double_type() || args(0).is_single_type()) &&
+      args(1).is_string()) {
+    const std::string flag = args(1).string_value();
+    if (flag == "r" || flag == "d" || flag == "e" || flag == "f") {
+      result = octave_value_list(sym::fromDoubles(args(0), flag[0]));
+      return true;
+    }
+  }
+  if (args.length() == 1 && args(0).is_function_handle()) {
+    octave_fcn_handle *handle = args(0).fcn_handle_value();
+    octave_user_function *f = handle->user_function_value();
+    if (f == nullptr || !handle->is_anonymous())
+      throw HostError("sym: a function handle must be anonymous, @(x) ...");
+    octave_value_list vars;
+    for (const std::string &name : f->parameter_list()->variable_names()) {
+      vars.append(sym::call("sym", octave_value_list{octave_value(name)}, 1)(0));
+    }
+    result = interp.feval(args(0), vars, 1);
+    if (result.length() > 0 && !isSym(result(0)))
+      result(0) = sym::fromDoubles(result(0), 'r');
+    return true;
+  }
+  return false;
+}
+
+// syms alone lists the workspace's sym variables (or returns their names).
+bool symsSpecial(octave::interpreter &interp, const octave_value_list &args, int nargout,
+                 octave_value_list &result) {
+  if (args.length() != 0)
+    return false;
+  string_vector names;
+  for (const std::string &name : interp.variable_names())
+    if (isSym(interp.varval(name)))
+      names.append(name);
+  if (nargout > 0) {
+    Cell cell(names.numel(), 1);
+    for (octave_idx_type k = 0; k < names.numel(); ++k)
+      cell(k) = octave_value(names(k));
+    result = octave_value_list(octave_value(cell));
+  } else if (names.numel() > 0) {
+    octave_stdout << "Symbolic variables in the workspace:\n\n";
+    for (octave_idx_type k = 0; k < names.numel(); ++k)
+      octave_stdout << "  " << names(k) << '\n';
+    octave_stdout << '\n';
+  }
+  return true;
+}
+
+// subs(s) alone: each variable of s that names a variable of the caller's
+// workspace replaced by its value there.
+bool subsSpecial(octave::interpreter &interp, const octave_value_list &args,
+                 octave_value_list &result) {
+  if (args.length() != 1)
+    return false;
+  octave_value names = sym::call("symvar", args, 1)(0);
+  Cell olds(1, 0), news(1, 0);
+  for (octave_idx_type k = 0; k < names.numel(); ++k) {
+    const octave_value variable = names.index_op(octave_value_list(octave_value(double(k + 1))));
+    const std::string name = variable.string_value(); // char(x) of a sym is its text
+    if (!interp.is_variable(name))
+      continue;
+    olds.resize(dim_vector(1, olds.numel() + 1), variable);
+    news.resize(dim_vector(1, news.numel() + 1), interp.varval(name));
+  }
+  octave_value_list full(args(0));
+  full.append(octave_value(olds));
+  full.append(octave_value(news));
+  result = sym::call("subs", full, 1);
+  return true;
+}
+
+octave_value_list symFunction(octave::interpreter &interp, const octave_value_list &args,
+                              int nargout) {
+  const octave_function *current = interp.get_evaluator().current_function();
+  const std::string name = current != nullptr ? current->name() : "";
+  auto it = installed.find(name);
+  if (it == installed.end())
+    raiseHostError("host: no sym function " + name);
+  if (it->second.original.is_defined() && !takesSym(args))
+    return interp.feval(it->second.original, args, nargout);
+  return answered([&] {
+    octave_value_list result;
+    if ((name == "sym" && symSpecial(interp, args, result)) ||
+        (name == "syms" && symsSpecial(interp, args, nargout, result)) ||
+        (name == "subs" && subsSpecial(interp, args, result)))
+      return result;
+    result = sym::call(name, args, nargout);
+    if (name == "pretty" && nargout == 0 && result.length() == 1 && result(0).is_string()) {
+      octave_stdout << result(0).string_value() << '\n';
+      return octave_value_list();
+    }
+    return result;
+  });
+}
+
+std::string helpText(const std::string &name, const std::string &help, bool hasOriginal) {
+  std::string text = help.empty() ? name + " on sym values has no help text" : help;
+  if (hasOriginal)
+    text += "\n\nCalls without a sym argument go to Octave's own " + name + ".";
+  return text;
+}
+
+} // namespace
+
+void installSymFunctions(octave::interpreter &interp) {
+  octave::symbol_table &table = interp.get_symbol_table();
+  for (const auto &[name, help] : sym::functionTable()) {
+    Installed &entry = installed[name];
+    if (entry.ours.is_defined())
+      continue;
+    entry.original = table.find_function(name);
+    auto *function = new octave_builtin(symFunction, name, "kulsympy",
+                                        helpText(name, help, entry.original.is_defined()));
+    function->lock();
+    entry.ours = octave_value(function);
+    table.install_cmdline_function(name, entry.ours);
+  }
+}
+
+void uninstallSymFunctions(octave::interpreter &interp) {
+  octave::symbol_table &table = interp.get_symbol_table();
+  for (auto &[name, entry] : installed) {
+    if (!entry.ours.is_defined())
+      continue;
+    entry.ours.function_value()->unlock();
+    table.clear_user_function(name);
+    entry = Installed();
+  }
+}
+
+} // namespace kuloct

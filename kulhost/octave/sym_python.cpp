@@ -1,0 +1,665 @@
+// The sym value's Python side: kulsym's modules, held once made, and the
+// conversions of Octave's values to payloads and back.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "sym_python.hpp"
+
+#include "interrupt.hpp"
+#include "kulpython_host.hpp"
+#include "plugins.hpp"
+#include "pyobject_value.hpp"
+#include "python_features.hpp"
+
+#include <octave/Cell.h>
+#include <octave/interpreter.h>
+#include <octave/oct-map.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace kuloct {
+
+// The embedded modules, in the order they are made (sym_modules.cpp, which
+// the build writes).
+struct EmbeddedModule {
+  const char *name;
+  const char *source;
+  const char *file;
+};
+extern const EmbeddedModule symModules[];
+
+namespace sym {
+
+namespace {
+
+struct Release {
+  void operator()(PyObject *o) const { Py_XDECREF(o); }
+};
+using PyRef = std::unique_ptr<PyObject, Release>;
+
+// What the adapter calls of kulsym, fetched once.
+struct Held {
+  bool ready = false;
+  PyObject *kulsym = nullptr, *text = nullptr;
+  PyObject *error = nullptr, *arrayType = nullptr, *symfunType = nullptr;
+  PyObject *numbersType = nullptr, *handleType = nullptr, *assignType = nullptr,
+           *retagType = nullptr, *basicType = nullptr;
+  PyObject *binary = nullptr, *unary = nullptr; // dicts
+  PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
+           *truth = nullptr, *functions = nullptr, *warnings = nullptr;
+  PyObject *integer = nullptr, *symTrue = nullptr, *symFalse = nullptr;
+  PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
+           *loadFn = nullptr;
+};
+Held held; // references owned for the session
+
+// The pending Python error as a HostError: a kulsym.Error is its message
+// alone; Octave's interrupt where Ctrl-C caused it.
+[[noreturn]] void failure() {
+  rethrowInterrupt();
+  if (held.error != nullptr && PyErr_ExceptionMatches(held.error)) {
+    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    std::string message = value != nullptr ? kulpy::str(value) : "";
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    throw HostError(message);
+  }
+  std::string message = kulpy::takeError();
+  throw HostError(message.empty() ? "a Python call failed without an error" : message);
+}
+
+PyObject *checked(PyObject *newReference) {
+  if (newReference == nullptr)
+    failure();
+  return newReference;
+}
+
+PyObject *attribute(PyObject *o, const char *name) {
+  return checked(PyObject_GetAttrString(o, name));
+}
+
+// An attribute the module may not have yet: null, no error pending.
+PyObject *optional(PyObject *o, const char *name) {
+  PyObject *found = PyObject_GetAttrString(o, name);
+  if (found == nullptr)
+    PyErr_Clear();
+  return found;
+}
+
+void makeReady() {
+  if (held.ready)
+    return;
+  InitializePyRoot();
+  for (const EmbeddedModule *m = symModules; m->name != nullptr; ++m) {
+    PyRef module(checked(kulpy::embeddedModule(m->name, m->source, m->file)));
+    if (std::strcmp(m->name, "kulsym") == 0)
+      held.kulsym = module.release();
+    else if (std::strcmp(m->name, "kulsym_text") == 0)
+      held.text = module.release();
+  }
+  PyObject *k = held.kulsym;
+  if (k == nullptr)
+    throw HostError("host: the module kulsym was not built in");
+  held.error = attribute(k, "Error");
+  held.arrayType = attribute(k, "Array");
+  held.symfunType = attribute(k, "SymFun");
+  held.numbersType = attribute(k, "Numbers");
+  held.handleType = attribute(k, "Handle");
+  held.assignType = attribute(k, "Assign");
+  held.retagType = attribute(k, "Retag");
+  held.call = attribute(k, "call");
+  held.functions = attribute(k, "FUNCTIONS");
+  held.warnings = attribute(k, "pending_warnings");
+  held.binary = optional(k, "binary");
+  held.unary = optional(k, "unary");
+  held.exact = optional(k, "exact");
+  held.complexExact = optional(k, "complex_exact");
+  held.flagged = optional(k, "flagged");
+  held.truth = optional(k, "truth");
+  PyRef sympy(checked(PyImport_ImportModule("sympy")));
+  held.basicType = attribute(sympy.get(), "Basic");
+  held.integer = attribute(sympy.get(), "Integer");
+  held.symTrue = attribute(sympy.get(), "true");
+  held.symFalse = attribute(sympy.get(), "false");
+  if (held.text != nullptr) {
+    held.showFn = optional(held.text, "show");
+    held.nameTagFn = optional(held.text, "name_tag");
+    held.textFn = optional(held.text, "text");
+    held.saveFn = optional(held.text, "save_text");
+    held.loadFn = optional(held.text, "load_text");
+  }
+  held.ready = true;
+}
+
+PyObject *need(PyObject *function, const char *name) {
+  if (function == nullptr)
+    throw HostError(std::string("host: kulsym has no ") + name + " yet");
+  return function;
+}
+
+// The warnings Python queued, as Octave's.
+void issueWarnings() {
+  if (held.warnings == nullptr || PyList_GET_SIZE(held.warnings) == 0)
+    return;
+  std::vector<std::string> texts;
+  for (Py_ssize_t k = 0; k < PyList_GET_SIZE(held.warnings); ++k)
+    texts.push_back(kulpy::str(PyList_GET_ITEM(held.warnings, k)));
+  PyList_SetSlice(held.warnings, 0, PyList_GET_SIZE(held.warnings), nullptr);
+  for (const std::string &t : texts)
+    warning_with_id("kulsympy:sym", "%s", t.c_str());
+}
+
+// One Python call of the adapter: interruptible, and its warnings issued.
+class Call {
+public:
+  Call() { makeReady(); }
+  ~Call() noexcept(false) {
+    if (std::uncaught_exceptions() == 0)
+      issueWarnings();
+  }
+
+private:
+  InterruptibleCall interruptible_;
+};
+
+template <typename... Args> PyObject *invoke(PyObject *function, Args... args) {
+  PyObject *const arguments[] = {args...};
+  return checked(PyObject_Vectorcall(function, arguments, sizeof...(Args), nullptr));
+}
+
+bool isInstance(PyObject *o, PyObject *type) {
+  return PyObject_TypeCheck(o, reinterpret_cast<PyTypeObject *>(type)) != 0;
+}
+
+PyObject *zeroElement() { return invoke(held.integer, PyRef(checked(PyLong_FromLong(0))).get()); }
+
+// ---- Octave values to elements ----------------------------------------------------
+
+std::shared_ptr<SymData> dataFrom(SymElements elements) {
+  auto data = std::make_shared<SymData>();
+  data->elements = std::move(elements);
+  return data;
+}
+
+SymElement integerElement(long long k) {
+  PyRef value(checked(PyLong_FromLongLong(k)));
+  return SymElement(invoke(held.integer, value.get()));
+}
+
+// Whether every element is a whole number a double holds exactly.
+bool allWhole(const NDArray &a) {
+  for (octave_idx_type k = 0; k < a.numel(); ++k)
+    if (!(std::fabs(a(k)) < 9007199254740992.0) || std::nearbyint(a(k)) != a(k))
+      return false;
+  return true;
+}
+
+// The elements of the payload (borrowed), column by column.
+SymElements elementsOfPayload(PyObject *p) {
+  if (isInstance(p, held.symfunType)) {
+    PyRef formula(attribute(p, "formula"));
+    return elementsOfPayload(formula.get());
+  }
+  if (!isInstance(p, held.arrayType)) {
+    Py_INCREF(p);
+    return SymElements(dim_vector(1, 1), SymElement(p));
+  }
+  PyRef rows(attribute(p, "rows")), cols(attribute(p, "cols")), flat(attribute(p, "flat"));
+  const auto r = static_cast<octave_idx_type>(PyLong_AsSsize_t(rows.get()));
+  const auto c = static_cast<octave_idx_type>(PyLong_AsSsize_t(cols.get()));
+  if (!PyTuple_Check(flat.get()) || PyTuple_GET_SIZE(flat.get()) != r * c)
+    throw HostError("host: a kulsym.Array whose elements do not fill its shape");
+  SymElements elements(dim_vector(r, c));
+  for (octave_idx_type k = 0; k < r * c; ++k) {
+    PyObject *e = PyTuple_GET_ITEM(flat.get(), k);
+    Py_INCREF(e);
+    elements(k) = SymElement(e);
+  }
+  return elements;
+}
+
+std::shared_ptr<const SymData> fromPython(PyObject *newReference) {
+  PyRef p(checked(newReference));
+  auto data = dataFrom(elementsOfPayload(p.get()));
+  if (isInstance(p.get(), held.symfunType))
+    data->vars = attribute(p.get(), "vars");
+  data->payload = p.release();
+  return data;
+}
+
+// The exact value of a real double array by the 'r' rule: whole numbers
+// directly, others through sympy__double2sym and kulsym.exact.
+std::shared_ptr<const SymData> exactReal(const NDArray &a) {
+  if (a.ndims() > 2)
+    throw HostError("a " + a.dims().str() +
+                    " array cannot be a sym value: sym arrays have two dimensions");
+  if (allWhole(a)) {
+    SymElements elements(a.dims());
+    for (octave_idx_type k = 0; k < a.numel(); ++k)
+      elements(k) = integerElement(static_cast<long long>(a(k)));
+    return dataFrom(std::move(elements));
+  }
+  const octave_value converted = runHostCommand("sympy__double2sym", octave_value(a));
+  const CStruct *object = cstructOf(converted);
+  if (object == nullptr)
+    throw HostError("host: sympy__double2sym returned no Python object");
+  return fromPython(invoke(need(held.exact, "exact"), static_cast<PyObject *>(object->pointer())));
+}
+
+std::shared_ptr<const SymData> exactNumbers(const octave_value &v) {
+  if (!v.iscomplex())
+    return exactReal(v.array_value());
+  const ComplexNDArray z = v.complex_array_value();
+  auto re = exactReal(real(z)), im = exactReal(imag(z));
+  return fromPython(invoke(need(held.complexExact, "complex_exact"), payload(*re), payload(*im)));
+}
+
+std::shared_ptr<const SymData> truthValues(const boolNDArray &b) {
+  SymElements elements(b.dims());
+  for (octave_idx_type k = 0; k < b.numel(); ++k) {
+    PyObject *t = b(k) ? held.symTrue : held.symFalse;
+    Py_INCREF(t);
+    elements(k) = SymElement(t);
+  }
+  return dataFrom(std::move(elements));
+}
+
+std::shared_ptr<const SymData> integerValues(const octave_value &v) {
+  SymElements elements(v.dims());
+  if (v.is_uint64_type()) {
+    const uint64NDArray a = v.uint64_array_value();
+    for (octave_idx_type k = 0; k < a.numel(); ++k) {
+      PyRef value(checked(PyLong_FromUnsignedLongLong(a(k).value())));
+      elements(k) = SymElement(invoke(held.integer, value.get()));
+    }
+  } else {
+    const int64NDArray a = v.int64_array_value();
+    for (octave_idx_type k = 0; k < a.numel(); ++k)
+      elements(k) = integerElement(a(k).value());
+  }
+  return dataFrom(std::move(elements));
+}
+
+// ---- Octave values to Python arguments ----------------------------------------------
+
+PyObject *argument(const octave_value &v);
+
+PyObject *cellArgument(const Cell &cell) {
+  // A row or column as one list, a matrix as a list of rows.
+  const bool flat = cell.rows() == 1 || cell.columns() == 1;
+  if (flat) {
+    PyRef list(checked(PyList_New(cell.numel())));
+    for (octave_idx_type k = 0; k < cell.numel(); ++k)
+      PyList_SET_ITEM(list.get(), k, argument(cell(k)));
+    return list.release();
+  }
+  PyRef rows(checked(PyList_New(cell.rows())));
+  for (octave_idx_type i = 0; i < cell.rows(); ++i) {
+    PyObject *row = checked(PyList_New(cell.columns()));
+    PyList_SET_ITEM(rows.get(), i, row);
+    for (octave_idx_type j = 0; j < cell.columns(); ++j)
+      PyList_SET_ITEM(row, j, argument(cell(i, j)));
+  }
+  return rows.release();
+}
+
+PyObject *structArgument(const octave_scalar_map &map) {
+  PyRef dict(checked(PyDict_New()));
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    PyRef value(argument(map.contents(it)));
+    if (PyDict_SetItemString(dict.get(), map.key(it).c_str(), value.get()) != 0)
+      failure();
+  }
+  return dict.release();
+}
+
+// An Octave value as an argument of a table function (see kulsym.py).
+PyObject *argument(const octave_value &v) {
+  if (isSym(v)) {
+    PyObject *p = payload(symOf(v).data());
+    Py_INCREF(p);
+    return p;
+  }
+  if (cstructOf(v) != nullptr)
+    return toPython(v);
+  if (v.is_string()) {
+    if (v.rows() > 1)
+      throw HostError("a character matrix cannot be an argument of a sym function: pass one row");
+    const std::string s = v.string_value();
+    return checked(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
+  }
+  if (v.islogical() && v.numel() == 1)
+    return PyBool_FromLong(v.bool_value() ? 1 : 0);
+  if (v.iscell())
+    return cellArgument(v.cell_value());
+  if (v.isstruct() && v.numel() == 1)
+    return structArgument(v.scalar_map_value());
+  PyObject *p = payload(*dataOf(v));
+  Py_INCREF(p);
+  return p; // the data dies with this scope, the payload lives on
+}
+
+PyObject *argumentList(const octave_value_list &args) {
+  PyRef list(checked(PyList_New(args.length())));
+  for (octave_idx_type k = 0; k < args.length(); ++k)
+    PyList_SET_ITEM(list.get(), k, argument(args(k)));
+  return list.release();
+}
+
+// ---- Python outputs to Octave values ----------------------------------------------------
+
+octave_value output(PyObject *o);
+
+octave_value numbersOutput(PyObject *o) {
+  PyRef rows(attribute(o, "rows")), cols(attribute(o, "cols")), values(attribute(o, "values")),
+      logical(attribute(o, "logical"));
+  const dim_vector dv(static_cast<octave_idx_type>(PyLong_AsSsize_t(rows.get())),
+                      static_cast<octave_idx_type>(PyLong_AsSsize_t(cols.get())));
+  PyRef items(checked(PySequence_Fast(values.get(), "Numbers.values must be a list")));
+  if (PySequence_Fast_GET_SIZE(items.get()) != dv.numel())
+    throw HostError("host: Numbers whose values do not fill its shape");
+  if (PyObject_IsTrue(logical.get()) == 1) {
+    boolNDArray b(dv);
+    for (octave_idx_type k = 0; k < dv.numel(); ++k)
+      b(k) = PyObject_IsTrue(PySequence_Fast_GET_ITEM(items.get(), k)) == 1;
+    return octave_value(b);
+  }
+  bool complex = false;
+  for (octave_idx_type k = 0; k < dv.numel(); ++k)
+    complex = complex || PyComplex_Check(PySequence_Fast_GET_ITEM(items.get(), k));
+  if (complex) {
+    ComplexNDArray z(dv);
+    for (octave_idx_type k = 0; k < dv.numel(); ++k) {
+      const Py_complex c = PyComplex_AsCComplex(PySequence_Fast_GET_ITEM(items.get(), k));
+      z(k) = Complex(c.real, c.imag);
+    }
+    if (PyErr_Occurred() != nullptr)
+      failure();
+    return octave_value(z);
+  }
+  NDArray a(dv);
+  for (octave_idx_type k = 0; k < dv.numel(); ++k)
+    a(k) = PyFloat_AsDouble(PySequence_Fast_GET_ITEM(items.get(), k));
+  if (PyErr_Occurred() != nullptr)
+    failure();
+  return octave_value(a);
+}
+
+// A symbol replaced by mapping's value for it, if any; a new reference.
+PyObject *replaced(PyObject *mapping, PyObject *o) {
+  PyObject *by = PyDict_GetItemWithError(mapping, o);
+  if (by == nullptr && PyErr_Occurred() != nullptr)
+    failure();
+  PyObject *result = by != nullptr ? by : o;
+  Py_INCREF(result);
+  return result;
+}
+
+// Every sym value of the caller's workspace with the symbols mapping's keys
+// replaced by its values (their assumptions changed).
+void retagWorkspace(PyObject *mapping) {
+  octave::interpreter &interp = *octave::interpreter::the_interpreter();
+  for (const std::string &name : interp.variable_names()) {
+    const octave_value v = interp.varval(name);
+    if (!isSym(v))
+      continue;
+    const SymData &old = symOf(v).data();
+    auto data = dataFrom(old.elements);
+    for (octave_idx_type k = 0; k < data->elements.numel(); ++k) {
+      PyRef method(attribute(data->elements(k).get(), "xreplace"));
+      data->elements(k) = SymElement(invoke(method.get(), mapping));
+    }
+    if (old.vars != nullptr) {
+      PyRef vars(checked(PyTuple_New(PyTuple_GET_SIZE(old.vars))));
+      for (Py_ssize_t k = 0; k < PyTuple_GET_SIZE(old.vars); ++k)
+        PyTuple_SET_ITEM(vars.get(), k, replaced(mapping, PyTuple_GET_ITEM(old.vars, k)));
+      data->vars = vars.release();
+    }
+    interp.assign(name, makeSym(std::move(data)));
+  }
+}
+
+octave_value output(PyObject *o) {
+  if (isInstance(o, held.basicType) || isInstance(o, held.arrayType) ||
+      isInstance(o, held.symfunType)) {
+    Py_INCREF(o);
+    return makeSym(fromPython(o));
+  }
+  if (PyBool_Check(o))
+    return octave_value(o == Py_True);
+  if (PyLong_Check(o) || PyFloat_Check(o)) {
+    const double x = PyFloat_AsDouble(o);
+    if (x == -1.0 && PyErr_Occurred() != nullptr)
+      failure();
+    return octave_value(x);
+  }
+  if (PyComplex_Check(o))
+    return octave_value(Complex(PyComplex_RealAsDouble(o), PyComplex_ImagAsDouble(o)));
+  if (PyUnicode_Check(o))
+    return octave_value(kulpy::str(o));
+  if (o == Py_None)
+    return octave_value(Matrix());
+  if (PyList_Check(o)) {
+    Cell cell(1, PyList_GET_SIZE(o));
+    for (Py_ssize_t k = 0; k < PyList_GET_SIZE(o); ++k)
+      cell(k) = output(PyList_GET_ITEM(o, k));
+    return octave_value(cell);
+  }
+  if (PyDict_Check(o)) {
+    octave_scalar_map map;
+    PyObject *key = nullptr, *value = nullptr;
+    for (Py_ssize_t pos = 0; PyDict_Next(o, &pos, &key, &value);)
+      map.assign(kulpy::str(key), output(value));
+    return octave_value(map);
+  }
+  if (isInstance(o, held.numbersType))
+    return numbersOutput(o);
+  if (isInstance(o, held.handleType)) {
+    PyRef code(attribute(o, "code"));
+    int status = 0;
+    const octave_value_list made = octave::interpreter::the_interpreter()->eval_string(
+        kulpy::str(code.get()), true, status, 1);
+    if (made.length() == 0 || !made(0).is_function_handle())
+      throw HostError("host: kulsym's code made no function handle");
+    return made(0);
+  }
+  if (isInstance(o, held.assignType)) {
+    PyRef variables(attribute(o, "variables")), result(attribute(o, "result"));
+    std::vector<std::pair<std::string, octave_value>> values;
+    PyObject *key = nullptr, *value = nullptr;
+    for (Py_ssize_t pos = 0; PyDict_Next(variables.get(), &pos, &key, &value);)
+      values.emplace_back(kulpy::str(key), output(value));
+    octave::interpreter &interp = *octave::interpreter::the_interpreter();
+    for (const auto &[name, v] : values)
+      interp.assign(name, v);
+    return result.get() == Py_None ? octave_value() : output(result.get());
+  }
+  if (isInstance(o, held.retagType)) {
+    PyRef mapping(attribute(o, "mapping")), result(attribute(o, "result"));
+    retagWorkspace(mapping.get());
+    return result.get() == Py_None ? octave_value() : output(result.get());
+  }
+  Py_INCREF(o);
+  return wrapPython(o);
+}
+
+std::string utf8(PyObject *newReference) {
+  PyRef s(checked(newReference));
+  Py_ssize_t length = 0;
+  const char *bytes = PyUnicode_AsUTF8AndSize(s.get(), &length);
+  if (bytes == nullptr)
+    failure();
+  return std::string(bytes, static_cast<size_t>(length));
+}
+
+PyObject *operatorFunction(PyObject *table, const char *op) {
+  PyObject *f = table != nullptr ? PyDict_GetItemString(table, op) : nullptr;
+  if (f == nullptr)
+    throw HostError(std::string("operator ") + op + " is not defined for sym values");
+  return f;
+}
+
+} // namespace
+
+SymElement zero() {
+  makeReady();
+  return SymElement(zeroElement());
+}
+
+PyObject *payload(const SymData &data) {
+  if (data.payload != nullptr)
+    return data.payload;
+  makeReady();
+  const SymElements &e = data.elements;
+  PyRef formula;
+  if (e.numel() == 1 && e.ndims() == 2) {
+    Py_INCREF(e(0).get());
+    formula.reset(e(0).get());
+  } else {
+    PyRef flat(checked(PyTuple_New(e.numel())));
+    for (octave_idx_type k = 0; k < e.numel(); ++k) {
+      PyObject *item = e(k).get() != nullptr ? e(k).get() : zeroElement();
+      if (item == e(k).get())
+        Py_INCREF(item);
+      PyTuple_SET_ITEM(flat.get(), k, item);
+    }
+    PyRef rows(checked(PyLong_FromSsize_t(e.rows()))), cols(checked(PyLong_FromSsize_t(e.cols())));
+    formula.reset(invoke(held.arrayType, rows.get(), cols.get(), flat.get()));
+  }
+  data.payload =
+      data.vars == nullptr ? formula.release() : invoke(held.symfunType, formula.get(), data.vars);
+  return data.payload;
+}
+
+octave_value fromPayload(PyObject *newReference) { return makeSym(fromPython(newReference)); }
+
+std::shared_ptr<const SymData> dataOf(const octave_value &v) {
+  makeReady();
+  if (isSym(v))
+    return symOf(v).shared();
+  if (v.is_double_type() || v.is_single_type()) {
+    if (v.issparse())
+      throw HostError("a sparse matrix cannot be a sym value: use full()");
+    return exactNumbers(v);
+  }
+  if (v.islogical())
+    return truthValues(v.bool_array_value());
+  if (v.isinteger())
+    return integerValues(v);
+  if (const CStruct *object = cstructOf(v)) {
+    if (object->typeId() != pyobject_sid)
+      throw HostError("a C-struct of another type cannot be a sym value");
+    auto *o = static_cast<PyObject *>(object->pointer());
+    Py_INCREF(o);
+    return fromPython(o);
+  }
+  throw HostError("a value of class " + v.class_name() + " cannot be a sym value");
+}
+
+octave_value binary(const char *op, const octave_value &a, const octave_value &b) {
+  Call call;
+  PyObject *f = operatorFunction(held.binary, op);
+  const auto left = dataOf(a), right = dataOf(b);
+  return fromPayload(invoke(f, payload(*left), payload(*right)));
+}
+
+octave_value unary(const char *op, const octave_value &a) {
+  Call call;
+  PyObject *f = operatorFunction(held.unary, op);
+  return fromPayload(invoke(f, payload(*dataOf(a))));
+}
+
+octave_value_list call(const std::string &name, const octave_value_list &args, int nargout) {
+  Call call;
+  PyRef list(argumentList(args));
+  PyRef key(
+      checked(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()))));
+  PyRef count(checked(PyLong_FromLong(nargout)));
+  PyRef outputs(invoke(held.call, key.get(), list.get(), count.get()));
+  PyRef items(checked(PySequence_Fast(outputs.get(), "kulsym.call must return a tuple")));
+  octave_value_list values;
+  for (Py_ssize_t k = 0; k < PySequence_Fast_GET_SIZE(items.get()); ++k) {
+    octave_value v = output(PySequence_Fast_GET_ITEM(items.get(), k));
+    if (v.is_defined())
+      values.append(v);
+  }
+  return values;
+}
+
+std::vector<std::pair<std::string, std::string>> functionTable() {
+  Call call;
+  std::vector<std::pair<std::string, std::string>> rows;
+  PyObject *key = nullptr, *row = nullptr;
+  for (Py_ssize_t pos = 0; PyDict_Next(held.functions, &pos, &key, &row);) {
+    PyRef help(attribute(row, "help"));
+    rows.emplace_back(kulpy::str(key), kulpy::str(help.get()));
+  }
+  return rows;
+}
+
+octave_value fromDoubles(const octave_value &doubles, char flag) {
+  Call call;
+  if (flag == 'r')
+    return makeSym(exactNumbers(doubles));
+  if (doubles.iscomplex())
+    throw HostError(std::string("sym: flag '") + flag + "' takes real numbers");
+  const NDArray a = doubles.array_value();
+  if (a.ndims() > 2)
+    throw HostError("sym: a " + a.dims().str() + " array has more than two dimensions");
+  PyRef values(checked(PyList_New(a.numel())));
+  for (octave_idx_type k = 0; k < a.numel(); ++k)
+    PyList_SET_ITEM(values.get(), k, checked(PyFloat_FromDouble(a(k))));
+  PyRef rows(checked(PyLong_FromSsize_t(a.rows()))), cols(checked(PyLong_FromSsize_t(a.cols())));
+  const char text[2] = {flag, '\0'};
+  PyRef which(checked(PyUnicode_FromString(text)));
+  return fromPayload(
+      invoke(need(held.flagged, "flagged"), rows.get(), cols.get(), values.get(), which.get()));
+}
+
+bool truth(const SymData &data) {
+  Call call;
+  PyRef result(invoke(need(held.truth, "truth"), payload(data)));
+  const int t = PyObject_IsTrue(result.get());
+  if (t < 0)
+    failure();
+  return t == 1;
+}
+
+// Text by a function of kulsym_text, or str() of the payload while that
+// module lacks it.
+std::string textBy(PyObject *function, const SymData &data) {
+  Call call;
+  PyObject *p = payload(data);
+  return utf8(function != nullptr ? invoke(function, p) : PyObject_Str(p));
+}
+
+std::string text(const SymData &data) { return textBy(held.textFn, data); }
+
+std::string shown(const SymData &data) { return textBy(held.showFn, data); }
+
+std::string nameTag(const SymData &data, const std::string &name) {
+  Call call;
+  if (held.nameTagFn == nullptr)
+    return name;
+  PyRef n(checked(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()))));
+  return utf8(invoke(held.nameTagFn, payload(data), n.get()));
+}
+
+std::string saveText(const SymData &data) {
+  makeReady();
+  return textBy(need(held.saveFn, "save_text"), data);
+}
+
+octave_value loadText(const std::string &text) {
+  Call call;
+  PyRef s(checked(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()))));
+  return fromPayload(invoke(need(held.loadFn, "load_text"), s.get()));
+}
+
+} // namespace sym
+} // namespace kuloct

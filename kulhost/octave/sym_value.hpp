@@ -1,0 +1,140 @@
+// The sym value type: an m x n array of SymPy objects (class sym), or a
+// symbolic function (class symfun), whose behaviour is the Python module
+// kulsym's (sym_python.hpp). The elements live here, column by column as
+// Octave keeps any array, so that indexing, assignment, deletion, resizing,
+// reshaping and concatenation are Octave's own array operations; Python sees
+// the value as its payload (sym_python.hpp), made on first need and kept.
+// Copies share the data: nothing here changes once made.
+#pragma once
+
+#include "octave_host.hpp"
+
+#include "kulpython.h"
+
+#include <octave/Array.h>
+#include <octave/ov-base.h>
+
+#include <memory>
+
+// One owned reference to a Python object (null only before it is set).
+// Octave's arrays copy and drop elements freely, so each copy holds its own
+// reference; a value only ever lives on Octave's interpreter thread, which
+// holds Python's lock.
+class SymElement {
+public:
+  SymElement() = default;
+  explicit SymElement(PyObject *newReference) : object_(newReference) {}
+  SymElement(const SymElement &other);
+  SymElement &operator=(const SymElement &other);
+  ~SymElement();
+  PyObject *get() const { return object_; }
+
+private:
+  PyObject *object_ = nullptr;
+};
+
+using SymElements = Array<SymElement>;
+
+struct SymData {
+  SymElements elements;                // column by column; never a null element
+  PyObject *vars = nullptr;            // a symfun's arguments (a tuple, owned); null for a sym
+  mutable PyObject *payload = nullptr; // owned; made on first need
+  SymData() = default;
+  SymData(const SymData &) = delete;
+  SymData &operator=(const SymData &) = delete;
+  ~SymData();
+};
+
+class octave_sym : public octave_base_dld_value {
+public:
+  octave_sym() : data_(std::make_shared<SymData>()) {}
+  explicit octave_sym(std::shared_ptr<const SymData> data) : data_(std::move(data)) {}
+  octave_sym(const octave_sym &) = default;
+
+  const SymData &data() const { return *data_; }
+  std::shared_ptr<const SymData> shared() const { return data_; }
+  bool isFunction() const { return data_->vars != nullptr; }
+
+  octave_base_value *clone() const override { return new octave_sym(*this); }
+  octave_base_value *empty_clone() const override;
+
+  bool is_defined() const override { return true; }
+  bool is_constant() const override { return true; }
+  // A matrix to Octave's for loop, which then takes it column by column.
+  bool is_matrix_type() const override { return true; }
+  dim_vector dims() const override { return data_->elements.dims(); }
+  octave_idx_type numel() const override { return data_->elements.numel(); }
+
+  octave_value subsref(const std::string &type, const std::list<octave_value_list> &idx) override;
+  octave_value_list subsref(const std::string &type, const std::list<octave_value_list> &idx,
+                            int nargout) override;
+  octave_value do_index_op(const octave_value_list &idx, bool resize_ok = false) override;
+  octave_value subsasgn(const std::string &type, const std::list<octave_value_list> &idx,
+                        const octave_value &rhs) override;
+  // f(x) = body where f is new: a symbolic function.
+  octave_value undef_subsasgn(const std::string &type, const std::list<octave_value_list> &idx,
+                              const octave_value &rhs) override;
+
+  octave_value resize(const dim_vector &dv, bool fill = false) const override;
+  octave_value reshape(const dim_vector &dv) const override;
+  octave_value permute(const Array<int> &vec, bool inv = false) const override;
+
+  // if, while: the condition decided literally; an error when it cannot be.
+  bool is_true() const override;
+  octave_value as_double() const override;
+  octave_value convert_to_str_internal(bool pad, bool force, char type) const override;
+
+  bool print_as_scalar() const override;
+  void print(std::ostream &os, bool pr_as_read_syntax = false) override;
+  void print_raw(std::ostream &os, bool pr_as_read_syntax = false) const override;
+  bool print_name_tag(std::ostream &os, const std::string &name) const override;
+  void print_with_name(std::ostream &os, const std::string &name,
+                       bool print_padding = true) override;
+  void short_disp(std::ostream &os) const override;
+
+  // A text form rebuilt without running code from the file.
+  bool save_ascii(std::ostream &os) override;
+  bool load_ascii(std::istream &is) override;
+  bool save_binary(std::ostream &os, bool save_as_floats) override;
+  bool load_binary(std::istream &is, bool swap, octave::mach_info::float_format fmt) override;
+
+  // A MEX function sees an array of unknown class and zeros for its data.
+  const void *mex_get_data() const override;
+  bool isreal() const override { return true; }
+
+  // Written out rather than by DECLARE_OV_TYPEID_FUNCTIONS_AND_DATA, whose
+  // class_name could not tell a symfun from a sym.
+  int type_id() const override { return t_id; }
+  std::string type_name() const override { return t_name; }
+  std::string class_name() const override { return isFunction() ? "symfun" : c_name; }
+  static int static_type_id() { return t_id; }
+  static std::string static_type_name() { return t_name; }
+  static std::string static_class_name() { return c_name; }
+  static void register_type();
+  static void register_type(octave::type_info &ti);
+
+private:
+  std::string text() const;
+  void printLines(std::ostream &os, const std::string &shown, const char *margin) const;
+  std::string loaded(std::istream &is, std::size_t length);
+
+  std::shared_ptr<const SymData> data_;
+  mutable std::vector<double> mexData_;
+
+  static int t_id;
+  static const std::string t_name;
+  static const std::string c_name;
+};
+
+namespace kuloct {
+
+// Whether v is a sym or symfun value.
+inline bool isSym(const octave_value &v) { return v.type_id() == octave_sym::static_type_id(); }
+inline const octave_sym &symOf(const octave_value &v) {
+  return static_cast<const octave_sym &>(v.get_rep());
+}
+octave_value makeSym(std::shared_ptr<const SymData> data);
+// Registers the type and its operators, once per session.
+void registerSymType(octave::type_info &ti);
+
+} // namespace kuloct
