@@ -72,6 +72,10 @@ octave_value octave_pyobject::subsasgn(const std::string &type,
   });
 }
 
+octave_value octave_pyobject::do_index_op(const octave_value_list &idx, bool /*resize_ok*/) {
+  return answered([&] { return kuloct::pythonLoopItem(python(), idx); });
+}
+
 octave_value octave_pyobject::resize(const dim_vector & /*dv*/, bool /*fill*/) const {
   kuloct::raiseHostError(kuloct::concatenationRefused);
 }

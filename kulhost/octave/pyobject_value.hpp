@@ -42,6 +42,12 @@ public:
   // object refuses here, so nothing is made.
   octave_value resize(const dim_vector &dv, bool fill = false) const override;
 
+  // for v = obj: Octave's loop takes a "matrix" by the passes dims() counts,
+  // asking do_index_op for each (k, or (:, k) for more than one row): the
+  // items of an object with a length, the columns of one with a shape.
+  bool is_matrix_type() const override { return holdsPython(); }
+  octave_value do_index_op(const octave_value_list &idx, bool resize_ok = false) override;
+
   // Python's truth; an object whose truth Python cannot decide is an error.
   bool is_true() const override;
 

@@ -1,6 +1,7 @@
 // The host's Python features on Octave values, with the shell's rules: a
 // number goes over as int or float, a logical as bool, a double matrix as a
-// list of rows, text as str, a cell as a list; a returned Python object comes
+// list of rows, text as str, a cell as a list (a two-dimensional one as a
+// list of rows), a scalar struct as a dict; a returned Python object comes
 // back wrapped; a Python exception becomes the host error "Type: message".
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -56,19 +57,55 @@ template <typename Item> PyObject *rowList(octave_idx_type rows, octave_idx_type
 
 PyObject *number(double x) { return checked(kulpy::hostNumber(x)); }
 
-PyObject *toPythonItem(const octave_value &v, bool insideCell);
+// An array of more than two dimensions has no Python form here: flattened,
+// its elements would land in the wrong places.
+void checkTwoDimensions(const octave_value &v) {
+  if (v.ndims() > 2)
+    throw HostError("a " + v.dims().str() + " " + v.class_name() +
+                    " array cannot be passed to Python, which takes arrays of two dimensions: "
+                    "reshape it first, as reshape(X, size(X, 1), [])");
+}
 
-// A cell's elements, in Octave's order, as a list; a new reference.
+PyObject *toPythonItem(const octave_value &v);
+
+// A cell's elements as a list: a row or a column flat, in its order; any
+// other (two-dimensional) cell as a list of rows, as a double matrix goes.
 PyObject *cellList(const Cell &cell) {
-  PyRef list(checked(PyList_New(cell.numel())));
-  for (octave_idx_type i = 0; i < cell.numel(); ++i)
-    PyList_SET_ITEM(list.get(), i, toPythonItem(cell(i), true));
-  return list.release();
+  checkTwoDimensions(octave_value(cell));
+  if (cell.rows() <= 1 || cell.columns() <= 1) {
+    PyRef list(checked(PyList_New(cell.numel())));
+    for (octave_idx_type i = 0; i < cell.numel(); ++i)
+      PyList_SET_ITEM(list.get(), i, toPythonItem(cell(i)));
+    return list.release();
+  }
+  return rowList(cell.rows(), cell.columns(),
+                 [&](octave_idx_type k) { return toPythonItem(cell(k)); });
+}
+
+// A scalar struct as a dict of its fields, in their order (MATLAB's
+// convention for its Python interface).
+PyObject *structDict(const octave_value &v) {
+  if (v.numel() != 1)
+    throw HostError("a " + v.dims().str() +
+                    " struct array cannot be passed to Python: only a scalar struct (a dict) "
+                    "can; pass a cell of structs for a list of dicts");
+  const octave_scalar_map fields = v.scalar_map_value();
+  PyRef dict(checked(PyDict_New()));
+  for (auto field = fields.begin(); field != fields.end(); ++field) {
+    const std::string &name = fields.key(field);
+    PyRef key(checked(
+        PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()))));
+    PyRef value(toPythonItem(fields.contents(field)));
+    if (PyDict_SetItem(dict.get(), key.get(), value.get()) != 0)
+      pythonFailure();
+  }
+  return dict.release();
 }
 
 // Any Octave value as a new reference, or HostError for one that has no
-// Python form (struct, function handle, a cell inside a cell, ...).
-PyObject *toPythonItem(const octave_value &v, bool insideCell) {
+// Python form (a function handle, an object, an array of more than two
+// dimensions, ...).
+PyObject *toPythonItem(const octave_value &v) {
   if (const CStruct *payload = cstructOf(v)) {
     if (payload->typeId() != pyobject_sid)
       cannotPass(v, " (a C-struct of another type)");
@@ -86,14 +123,15 @@ PyObject *toPythonItem(const octave_value &v, bool insideCell) {
       return v.iscomplex() ? checked(PyComplex_FromDoubles(v.complex_value().real(),
                                                            v.complex_value().imag()))
                            : number(v.double_value());
+    checkTwoDimensions(v);
     if (v.iscomplex())
       throw HostError("a complex matrix cannot be passed to Python");
     const NDArray elements = v.array_value();
-    return rowList(v.rows(), v.numel() / std::max<octave_idx_type>(v.rows(), 1),
+    return rowList(v.rows(), v.columns(),
                    [&](octave_idx_type k) { return number(elements(k)); });
   }
   if (v.is_string()) {
-    if (v.rows() > 1)
+    if (v.rows() > 1 || v.ndims() > 2)
       cannotPass(v, " with more than one row");
     const std::string text = v.string_value();
     return checked(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
@@ -102,7 +140,8 @@ PyObject *toPythonItem(const octave_value &v, bool insideCell) {
     const boolNDArray truth = v.bool_array_value();
     if (scalar)
       return PyBool_FromLong(truth(0) ? 1 : 0);
-    return rowList(v.rows(), v.numel() / std::max<octave_idx_type>(v.rows(), 1),
+    checkTwoDimensions(v);
+    return rowList(v.rows(), v.columns(),
                    [&](octave_idx_type k) { return PyBool_FromLong(truth(k) ? 1 : 0); });
   }
   // A 64-bit integer goes over from its own bits: a double keeps only 53.
@@ -112,8 +151,10 @@ PyObject *toPythonItem(const octave_value &v, bool insideCell) {
     return checked(PyLong_FromUnsignedLongLong(v.uint64_scalar_value().value()));
   if (scalar && (v.isinteger() || v.is_single_type()) && !v.iscomplex())
     return number(v.double_value());
-  if (v.iscell() && !insideCell)
+  if (v.iscell())
     return cellList(v.cell_value());
+  if (v.isstruct())
+    return structDict(v);
   cannotPass(v);
 }
 
@@ -160,15 +201,20 @@ const char *operatorText(octave_value::binary_op op) {
   }
 }
 
-// An operand beside a SymPy matrix: a matrix of numbers (a logical one as 0
-// and 1) goes over as the SymPy matrix sympy__double2sym makes of it,
-// anything else as toPython does. kulsh has the same rule.
+// An operand beside the Python object other. A matrix of numbers never goes
+// over as a list of rows, which Python's list operators would repeat or join:
+// beside a SymPy object it is the SymPy matrix sympy__double2sym makes (a
+// logical one of 0 and 1), beside any other object an error (the shared
+// rule, kulsh's too). Anything else goes as toPython makes it.
 PyObject *operandBeside(const octave_value &v, PyObject *other) {
   const bool numbers = v.is_double_type() || v.islogical();
-  if (cstructOf(v) != nullptr || !numbers || v.numel() == 1 || !kulpy::isMatrix(other))
+  if (cstructOf(v) != nullptr || !numbers || v.numel() == 1)
     return toPython(v);
+  if (!kulpy::exactMatrixBeside(other, "an Octave matrix"))
+    pythonFailure();
   if (v.iscomplex()) // sympy__double2sym takes real numbers only
-    throw HostError("a complex matrix cannot go beside a SymPy matrix");
+    throw HostError("a complex matrix cannot go beside a SymPy object: sympy__double2sym takes "
+                    "real numbers only");
   return toPython(runHostCommand("sympy__double2sym", octave_value(v.array_value())));
 }
 
@@ -206,7 +252,7 @@ octave_value_list unpack(PyObject *result, int nargout) {
 
 } // namespace
 
-PyObject *toPython(const octave_value &v) { return toPythonItem(v, false); }
+PyObject *toPython(const octave_value &v) { return toPythonItem(v); }
 
 octave_value wrapPython(PyObject *newReference) {
   PyRef owned(checked(newReference));
@@ -355,6 +401,37 @@ octave_value pythonKeywordArguments(const octave_value_list &args) {
   InterruptibleCall call;
   PyRef pairs(argumentTuple(args));
   return wrapPython(kulpy::keywordArguments(pairs.get()));
+}
+
+octave_value pythonLoopItem(PyObject *o, const octave_value_list &idx) {
+  InterruptibleCall call;
+  if (idx.length() == 2) { // (:, k) of an object with more than one row
+    PyRef args(argumentTuple(idx));
+    return wrapPython(kulpy::item(o, args.get(), kulpy::typeName(o).c_str()));
+  }
+  const Py_ssize_t length = PyObject_Length(o);
+  if (length < 0) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError))
+      pythonFailure();
+    PyErr_Clear();
+    PyRef iterator(PyObject_GetIter(o)); // the object itself for an iterator: nothing taken
+    PyErr_Clear();
+    const std::string type = kulpy::typeName(o);
+    if (iterator)
+      throw HostError("for v = obj takes the items of a Python object with a length, and " +
+                      type + " has none: loop over cell(obj) instead");
+    throw HostError("for v = obj needs an iterable Python object, not " + type);
+  }
+  const octave_idx_type k = idx.length() == 1 ? idx(0).idx_type_value(true) : 0;
+  if (k < 1 || k > length)
+    throw HostError("for v = obj: item " + std::to_string(k) + " of " + std::to_string(length) +
+                    " asked for");
+  PyRef items(checked(PySequence_Fast(o, "for v = obj needs an iterable Python object")));
+  if (PySequence_Fast_GET_SIZE(items.get()) != length)
+    throw HostError("for v = obj: the object changed its length during the loop");
+  PyObject *item = PySequence_Fast_GET_ITEM(items.get(), k - 1);
+  Py_INCREF(item);
+  return wrapPython(item);
 }
 
 Cell pythonItems(PyObject *o) {

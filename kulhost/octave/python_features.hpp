@@ -45,6 +45,11 @@ octave_value pythonDoubles(PyObject *o);
 dim_vector pythonShape(PyObject *o);
 // pyargs('name', value, ...): the keyword arguments of a Python call.
 octave_value pythonKeywordArguments(const octave_value_list &args);
+// One pass of for v = obj, as Octave's loop asks for it by obj's dims(): a
+// single index k is the k-th item of an object with a length (its iteration
+// order: a set or a dict's keys too), (:, k) the k-th column of one with a
+// shape. An object without a length is an error naming its type.
+octave_value pythonLoopItem(PyObject *o, const octave_value_list &idx);
 // cell(obj): a cell row of the items of any iterable.
 Cell pythonItems(PyObject *o);
 

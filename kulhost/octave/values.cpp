@@ -11,6 +11,16 @@ bool isFullDouble(const HostArray *v) { return v->value.is_double_type() && !v->
 
 bool needsRowOrder(const octave_value &v) { return v.rows() > 1 && v.columns() > 1; }
 
+// The host's values have two dimensions: an array of more than two is
+// refused where the plug-in asks for its size or elements, never flattened.
+const octave_value &matrixOf(const HostArray *v) {
+  if (v->value.ndims() > 2)
+    throw kuloct::HostError("a " + v->value.dims().str() +
+                            " array has more than two dimensions, and the plug-in takes "
+                            "matrices: reshape it first, as reshape(X, size(X, 1), [])");
+  return v->value;
+}
+
 // The elements of v row by row: the column-major elements themselves for a
 // row, a column or a scalar, else a copy made on the first request and kept
 // with v.
@@ -41,18 +51,13 @@ bool klIsChar(const HostArray *v) { return v->value.is_string(); }
 bool klIsString(const HostArray * /*v*/) { return false; }
 
 size_t klGetNumberOfElements(const HostArray *v) {
-  return kuloct::cstructOf(v->value) != nullptr ? 1 : static_cast<size_t>(v->value.numel());
+  return kuloct::cstructOf(v->value) != nullptr ? 1 : static_cast<size_t>(matrixOf(v).numel());
 }
 size_t klGetM(const HostArray *v) {
-  return kuloct::cstructOf(v->value) != nullptr ? 1 : static_cast<size_t>(v->value.rows());
+  return kuloct::cstructOf(v->value) != nullptr ? 1 : static_cast<size_t>(matrixOf(v).rows());
 }
-// For an array of more than two dimensions, the product of all but the first.
 size_t klGetN(const HostArray *v) {
-  if (kuloct::cstructOf(v->value) != nullptr)
-    return 1;
-  const auto rows = static_cast<size_t>(v->value.rows());
-  return rows == 0 ? static_cast<size_t>(v->value.columns())
-                   : static_cast<size_t>(v->value.numel()) / rows;
+  return kuloct::cstructOf(v->value) != nullptr ? 1 : static_cast<size_t>(matrixOf(v).columns());
 }
 
 // The real parts; a complex array's are a copy. The array is held with v, so
@@ -60,6 +65,7 @@ size_t klGetN(const HostArray *v) {
 const double *klGetDoublesRO(const HostArray *v) {
   if (!isFullDouble(v))
     return nullptr;
+  matrixOf(v);
   if (v->value.is_real_scalar()) {
     v->scalar = v->value.double_value();
     return &v->scalar;
@@ -74,6 +80,7 @@ const double *klGetDoublesRO(const HostArray *v) {
 const char *klGetCharsRO(const HostArray *v) {
   if (!klIsChar(v))
     return nullptr;
+  matrixOf(v);
   if (v->chars.isempty() && v->value.numel() > 0)
     v->chars = v->value.char_array_value();
   return rowOrder(v, v->chars.data(), v->rowOrderChars);

@@ -134,12 +134,47 @@ _python_operators = {
     '==': _operator.eq, '~=': _operator.ne, '<': _operator.lt, '<=': _operator.le,
     '>': _operator.gt, '>=': _operator.ge, '&': _operator.and_, '|': _operator.or_,
 }
+def _sum_rule(f):
+    """+ or - with a SymPy matrix: SymPy's own for two matrices; a scalar goes
+    with every element (SymPy itself refuses a matrix plus a scalar)."""
+    return lambda a, b: f(a, b) if is_matrix(a) and is_matrix(b) else _each(f, a, b)
+
+
 _matrix_operators = dict(_python_operators, **{
+    '+': _sum_rule(_operator.add), '-': _sum_rule(_operator.sub),
     '/': _divide, '\\': _left_divide,
     '.*': lambda a, b: _each(_operator.mul, a, b),
     './': _element_divide,
     '.^': lambda a, b: _each(_operator.pow, a, b),
 })
+
+
+# sympy.Basic and sympy.MatrixBase once SymPy is imported.
+_sympy_bases = ()
+
+
+def _is_sympy(o):
+    global _sympy_bases
+    if not _sympy_bases:
+        sympy = _sys.modules.get('sympy')
+        bases = tuple(getattr(sympy, name, None) for name in ('Basic', 'MatrixBase'))
+        if all(isinstance(base, type) for base in bases):
+            _sympy_bases = bases
+    return isinstance(o, _sympy_bases)
+
+
+def exact_matrix_beside(other, matrix):
+    """Whether a host matrix of numbers, the operand of an operator beside the
+    Python object other, goes over as the SymPy matrix of its exact numbers
+    (which the host makes with sympy__double2sym). Beside a SymPy object it
+    does; beside any other object Python's operators would treat the rows as
+    lists (repeating or joining them), so that is an error. matrix names the
+    host's matrix in the message ('an Octave matrix')."""
+    if _is_sympy(other):
+        return True
+    raise Error(f'{matrix} cannot be an operand of a Python operator (the other side is '
+                f'{type_name(other)}): write sympy__double2sym(M) for a SymPy matrix of its exact '
+                'numbers, or {...} for a Python list')
 
 
 def _binary_rule(python, matrix):

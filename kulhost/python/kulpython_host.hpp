@@ -70,13 +70,22 @@ bool isKeywordArguments(PyObject *o);
 // a side is a SymPy matrix (sympy.MatrixBase): * and ^ the matrix product and
 // power, A / B = A * B**-1 (by a scalar: each element), .* ./ .^ element by
 // element (with a scalar, or a matrix of the same shape), A \ B = A.solve(B).
-// A host matrix on the other side must already be a SymPy matrix (the host
-// makes it with its sympy__double2sym command). An unknown op is a ValueError.
+// A host matrix of numbers on the other side must already be a SymPy matrix
+// (exactMatrixBeside). An unknown op is a ValueError.
 PyObject *binary(const char *op, PyObject *a, PyObject *b);
 // op o. op is one of - (negation), + (o itself, or Python's +o where the type
 // has one), ~ (not of a bool, else Python's ~), ' (.H, or conjugate() of a
 // number) and .' (.T, or a number itself).
 PyObject *unary(const char *op, PyObject *o);
+
+// The rule for a host matrix of numbers (more than one element) beside the
+// Python object other in an operator: true when it goes over as the exact
+// SymPy matrix sympy__double2sym makes (other is a SymPy object of any kind);
+// false with the rules' error pending otherwise, which says that matrix (the
+// host's name for it, "an Octave matrix") cannot be an operand of a Python
+// operator and what to write instead. Never a list of rows: Python's list
+// operators would repeat or join them.
+bool exactMatrixBeside(PyObject *other, const char *matrix);
 
 // Whether o is a SymPy matrix (false while SymPy is not imported); never
 // fails.

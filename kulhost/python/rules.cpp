@@ -25,6 +25,7 @@ enum Function : size_t {
   KeywordArguments,
   IsKeywordArguments,
   IsMatrix,
+  ExactMatrixBeside,
   Size,
   End,
   Item,
@@ -39,6 +40,7 @@ constexpr std::array<const char *, FunctionCount> functionNames = {"attribute",
                                                                    "keyword_arguments",
                                                                    "is_keyword_arguments",
                                                                    "is_matrix",
+                                                                   "exact_matrix_beside",
                                                                    "size",
                                                                    "end",
                                                                    "item",
@@ -207,6 +209,14 @@ PyObject *keywordArguments(PyObject *namesAndValues) {
 bool isKeywordArguments(PyObject *o) { return truthOf(invoke(IsKeywordArguments, o)); }
 
 bool isMatrix(PyObject *o) { return truthOf(invoke(IsMatrix, o)); }
+
+bool exactMatrixBeside(PyObject *other, const char *matrix) {
+  PyObject *name = PyUnicode_FromString(matrix);
+  PyObject *result = name != nullptr ? invoke(ExactMatrixBeside, other, name) : nullptr;
+  Py_XDECREF(name);
+  Py_XDECREF(result);
+  return result != nullptr;
+}
 
 PyObject *binary(const char *op, PyObject *a, PyObject *b) {
   if (!ready())
