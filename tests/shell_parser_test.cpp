@@ -204,7 +204,8 @@ TEST(ShellParser, ReportsErrorsWithLineAndColumn) {
       {"if x, break, end", "error: line 1, column 7: 'break' outside a loop before 'break'"},
       {"for 1 = 2, end", "error: line 1, column 5: expected the loop's variable before '1'"},
       {"for k 1:3, end", "error: line 1, column 7: expected '=' before '1'"},
-      {"{1; 2}", "error: line 1, column 1: a list is one row: separate its elements with ','"},
+      {"{1, 2; 3}", "error: line 1, column 1: the rows of a list differ in length: 2 and 1"},
+      {"{1; 2, 3}", "error: line 1, column 1: the rows of a list differ in length: 1 and 2"},
       {"x = a(:", "error: line 1, column 7: expected a value before ':'"},
       {"function f", "error: line 1, column 1: 'function' is not supported before 'function'"},
   };

@@ -519,8 +519,14 @@ std::unique_ptr<Expr> Parser::matrix(Expr::Kind kind, const char *close) {
   endRow();
   --bracketDepth_;
   parenDepth_ = parens;
-  if (kind == Expr::List && e->rows.size() > 1)
-    syntaxError(e->line, e->column, "a list is one row: separate its elements with ','");
+  // {a, b; c, d} is a list of rows, so its rows are alike; a column
+  // {a; b} (rows of one element) is a flat list, as a row is.
+  if (kind == Expr::List)
+    for (const auto &r : e->rows)
+      if (r.size() != e->rows[0].size())
+        syntaxError(e->line, e->column,
+                    "the rows of a list differ in length: " + std::to_string(e->rows[0].size()) +
+                        " and " + std::to_string(r.size()));
   return measured(std::move(e));
 }
 

@@ -224,15 +224,20 @@ std::string pythonTypeName(const HostArray *v) { return kulpy::typeName(pythonOb
 
 namespace {
 
-// The other side of an operator with a SymPy matrix: a host matrix of
-// numbers goes over as the SymPy matrix sympy__double2sym makes of it.
+// The other side of an operator with a Python object. A host matrix of
+// numbers never goes over as a list of rows, which Python's list operators
+// would repeat or join: beside a SymPy object it is the SymPy matrix
+// sympy__double2sym makes of it, beside any other object an error (the
+// shared rule, the Octave adapter's too).
 PyRef operand(const HostArray *v, const HostArray *other) {
   PyObject *otherObject = pythonObject(other);
-  if (!isNumeric(v) || kul::rows(v) * kul::cols(v) == 1 || otherObject == nullptr ||
-      !kulpy::isMatrix(otherObject))
+  if (!isNumeric(v) || kul::rows(v) * kul::cols(v) == 1 || otherObject == nullptr)
     return toPython(v);
+  if (!kulpy::exactMatrixBeside(otherObject, "a kulsh matrix"))
+    pythonFailure();
   if (kul::isComplex(v)) // sympy__double2sym takes real numbers only
-    throw ShellError("a complex matrix cannot go beside a SymPy matrix");
+    throw ShellError("a complex matrix cannot go beside a SymPy object: sympy__double2sym takes "
+                     "real numbers only");
   const kul::Command *command = kul::findCommand("sympy__double2sym");
   if (command == nullptr)
     throw ShellError("a matrix next to a SymPy matrix needs the command sympy__double2sym");

@@ -5,10 +5,18 @@
 #include <cmath>
 #include <iostream>
 #include <numbers>
+#include <utility>
 
 namespace kulsh {
 
 namespace {
+
+// The indexes (:, k + 1) of column k.
+std::vector<kul::Value> columnIndex(size_t k) {
+  std::vector<kul::Value> indexes(2);
+  indexes[1] = kul::makeDouble(1, 1, {static_cast<double>(k + 1)});
+  return indexes;
+}
 
 void report(const std::string &message) {
   std::cout.flush();
@@ -112,20 +120,34 @@ Shell::Flow Shell::execute(const Statement &statement) {
     return Flow::Next;
   }
   case Statement::For: {
-    // One column at a time, or the items of a Python iterable as they come.
+    // One column at a time (also of a Python object with a shape of more
+    // than one row, as Octave's loop takes one), or the items of a Python
+    // iterable as they come.
     const kul::Value range = value(*statement.expr);
     PyRef iterator;
     size_t count = 0;
-    if (isPython(range.get()))
-      iterator = pythonIterator(range.get());
-    else if (kul::kind(range.get()) == kul::Kind::CStruct)
+    bool pythonColumns = false;
+    if (isPython(range.get())) {
+      const auto [rows, cols] = pythonSize(range.get());
+      pythonColumns = rows > 1;
+      if (pythonColumns)
+        count = cols;
+      else
+        iterator = pythonIterator(range.get());
+    } else if (kul::kind(range.get()) == kul::Kind::CStruct) {
       count = 1;
-    else if (kul::rows(range.get()) * kul::cols(range.get()) != 0)
+    } else if (kul::rows(range.get()) * kul::cols(range.get()) != 0) {
       count = kul::cols(range.get());
+    }
     for (size_t k = 0; iterator || k < count; ++k) {
       checkInterrupt();
-      std::optional<kul::Value> item =
-          iterator ? pythonNext(iterator.get()) : column(range.get(), k);
+      std::optional<kul::Value> item;
+      if (iterator)
+        item = pythonNext(iterator.get());
+      else if (pythonColumns)
+        item = pythonIndex(range.get(), columnIndex(k), statement.assignTo);
+      else
+        item = column(range.get(), k);
       if (!item)
         break;
       kul::setVariable(statement.assignTo, std::move(*item));
@@ -279,10 +301,16 @@ std::optional<kul::Value> Shell::evaluate(const Expr &e, bool valueUsed) {
     return concatenate(std::move(rows));
   }
   case Expr::List: {
-    std::vector<kul::Value> elements;
-    if (!e.rows.empty())
-      for (const auto &element : e.rows[0])
-        elements.push_back(value(*element));
+    // A row or a column is a flat list; more rows and columns a list of rows
+    // (of equal length, which the parser checks).
+    const bool flat = e.rows.size() <= 1 || e.rows[0].size() == 1;
+    std::vector<kul::Value> elements, row;
+    for (const auto &r : e.rows) {
+      for (const auto &element : r)
+        (flat ? elements : row).push_back(value(*element));
+      if (!flat)
+        elements.push_back(pythonList(std::exchange(row, {})));
+    }
     return pythonList(elements);
   }
   case Expr::Colon:

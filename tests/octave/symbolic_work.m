@@ -10,7 +10,8 @@ s(1), s(end), s(2:-1:1)
 t = s; t(1) = 7; s                     % in place: the copy sees it
 M = sp.Matrix([1 2; 3 4]);
 M(1, 1) = 5
-[a, b, c] = sp.symbols('a b c')
+[a, b, c] = sp.symbols('a b c')         % a tuple
+[r1, r2] = sp.solve(x^2 - 4, x)         % a list
 cell(s)
 p = sp.Symbol('p', pyargs('positive', true));
 p.is_positive

@@ -76,6 +76,22 @@ class Operators(unittest.TestCase):
             with self.subTest(op=op, left=left, right=right):
                 self.assertEqual(rules[op](left, right), expected)
 
+    def test_a_scalar_goes_with_every_element(self):
+        a = sp.Matrix([[1, 2]])
+        x = sp.Symbol('x')
+        self.assertEqual(kulpy.binary_rules['+'](a, x), sp.Matrix([[1 + x, 2 + x]]))
+        self.assertEqual(kulpy.binary_rules['-'](1, a), sp.Matrix([[0, -1]]))
+        self.assertEqual(kulpy.binary_rules['-'](a, a), sp.zeros(1, 2))
+
+    def test_host_matrix_beside(self):
+        for other in (sp.Integer(3), sp.Symbol('x'), sp.zeros(2, 2), sp.Eq(sp.Symbol('x'), 1)):
+            self.assertTrue(kulpy.exact_matrix_beside(other, 'an Octave matrix'))
+        for other, type_name in ((3, 'py.int'), ([1], 'py.list'), (sp.sin, 'py.sympy.core.function.FunctionClass')):
+            with self.subTest(other=other), self.assertRaisesRegex(
+                    kulpy.Error, f'^an Octave matrix cannot be an operand of a Python operator '
+                    f'\\(the other side is {type_name}\\): write sympy__double2sym\\(M\\)'):
+                kulpy.exact_matrix_beside(other, 'an Octave matrix')
+
     def test_python_rules_elsewhere(self):
         self.assertEqual(kulpy.binary_rules['\\'](2, 6), 3)
         self.assertEqual(kulpy.binary_rules['.^'](2, 3), 8)
