@@ -1,0 +1,543 @@
+"""Special functions and number theory on sym values (gamma, besselj, heaviside, gcd, isprime, ...).
+
+The interface's names and argument orders differ from SymPy's in places
+(lambertw(k, x) is LambertW(x, k), gammainc(x, a) the regularised lower
+gamma, zeta(n, z) a derivative, bernoulli(1) is -1/2, sinc normalised):
+each function is a row of FORMS, its argument count mapped to the SymPy
+expression of one element; one handler applies a row element by element
+with scalar expansion. The few functions of another shape (an option text,
+vector arguments, several outputs, a logical result) follow the table.
+"""
+import mpmath
+import sympy as sp
+
+import kulsym
+from kulsym import Error, Numbers, array, parts
+
+# ---- the few expressions SymPy lacks --------------------------------------------
+
+
+class zetaDerivative(sp.Function):
+    """The n-th derivative of the Riemann zeta function at z, zeta(n, z) in
+    the interface (SymPy's two-argument zeta is Hurwitz's)."""
+
+    nargs = 2
+
+    @classmethod
+    def eval(cls, n, z):
+        if n.is_Integer and n.is_negative:
+            raise Error('zeta: the order N must be a nonnegative integer')
+        if n.is_zero:
+            return sp.zeta(z)
+        return None
+
+    def fdiff(self, argindex=2):
+        if argindex != 2:
+            raise sp.ArgumentIndexError(self, argindex)
+        n, z = self.args
+        return zetaDerivative(n + 1, z)
+
+    def _eval_evalf(self, prec):
+        n, z = self.args
+        if not (n.is_Integer and z.is_number):
+            return None
+        with mpmath.workprec(prec):
+            value = mpmath.zeta(z._to_mpmath(prec), 1, int(n))
+        return sp.Expr._from_mpmath(value, prec)
+
+
+def _heaviside_at_origin():
+    """The value heaviside takes at 0 (the interface's preference, 1/2 unless set)."""
+    preferences = getattr(kulsym, 'preferences', None)
+    if isinstance(preferences, dict) and 'HeavisideAtOrigin' in preferences:
+        return sp.sympify(preferences['HeavisideAtOrigin'])
+    return sp.S.Half
+
+
+def _heaviside(x):
+    return sp.Heaviside(x, _heaviside_at_origin())
+
+
+def _dirac(x, n=0):
+    if n == 0 and x.is_zero:
+        return sp.oo
+    return sp.DiracDelta(x, n) if n != 0 else sp.DiracDelta(x)
+
+
+def _rectangular_pulse(a, b, x):
+    """1 between a and b, 0 outside, heaviside's value at 0 on the edges."""
+    if (a - b).is_zero:
+        return sp.S.Zero
+    if (a - b).is_positive:
+        raise Error('rectangularPulse: A must not be greater than B')
+    return _heaviside(x - a) - _heaviside(x - b)
+
+
+def _triangular_pulse(a, b, c, x):
+    """0 up to a, rising to 1 at b, falling to 0 at c."""
+    if (a - b).is_positive or (b - c).is_positive:
+        raise Error('triangularPulse: A <= B <= C is needed')
+    pieces = []
+    if not (b - a).is_zero:
+        pieces.append(((x - a) / (b - a), (a < x) & (x < b)))
+    if not (c - b).is_zero:
+        pieces.append(((c - x) / (c - b), (b <= x) & (x < c)))
+    if (b - a).is_zero and (c - b).is_zero:
+        return sp.S.Zero
+    return sp.Piecewise(*pieces, (0, True))
+
+
+def _bernoulli(n):
+    """The interface's Bernoulli numbers, B1 = -1/2: the polynomials at 0."""
+    return sp.bernoulli(n, 0) if not n.is_Integer else \
+        (sp.Rational(-1, 2) if n == 1 else sp.bernoulli(n))
+
+
+def _fix(x):
+    if 'fix' in kulsym.FUNCTIONS:
+        return kulsym.call('fix', [x], 1)[0]
+    if x.is_number:
+        re, im = x.as_real_imag()
+        trunc = [(sp.floor(v) if v >= 0 else sp.ceiling(v)) for v in (re, im)]
+        return trunc[0] + sp.I * trunc[1]
+    return sp.sign(x) * sp.floor(sp.Abs(x))
+
+
+def _by_kind(name, choices, position):
+    """An element builder choosing a SymPy function by the number argument
+    K at this position (airy (K, X), besselh (NU, K, Z))."""
+    def build(*args):
+        k = args[position]
+        if not (k.is_Integer and int(k) in choices):
+            raise Error(f'{name}: K must be one of {", ".join(map(str, choices))}')
+        return choices[int(k)](*(args[:position] + args[position + 1:]))
+    return build
+
+
+def _integers_only(name, f, what='N'):
+    """An element builder for integer arguments only (number theory)."""
+    def build(*args):
+        for a in args:
+            if not a.is_Integer:
+                raise Error(f'{name}: {what} must be integers ({a} is not)')
+        return sp.sympify(f(*(int(a) for a in args)))
+    return build
+
+
+def _prevprime(n):
+    if n < 3:
+        raise Error(f'prevprime: there is no prime below {n}')
+    return sp.prevprime(n)
+
+
+def _nthprime(n):
+    if n < 1:
+        raise Error('nthprime: N must be a positive integer')
+    return sp.prime(n)
+
+
+def _powermod(a, b, m):
+    if m < 1:
+        raise Error('powermod: the modulus M must be a positive integer')
+    if b < 0:
+        return sp.mod_inverse(pow(a, -b, m), m) if m > 1 else 0
+    return pow(a, b, m)
+
+
+_HALF = sp.S.Half
+
+# name: ({argument count: element builder}, usage lines, description)
+FORMS = {
+    'gamma': ({1: sp.gamma}, ['X'], 'Gamma function.'),
+    'beta': ({2: sp.beta}, ['X, Y'], 'Beta function gamma(X)*gamma(Y)/gamma(X+Y).'),
+    'psi': ({1: sp.digamma, 2: sp.polygamma}, ['X', 'K, X'],
+            'Digamma function; psi (K, X) its K-th derivative (polygamma).'),
+    'zeta': ({1: sp.zeta, 2: zetaDerivative}, ['Z', 'N, Z'],
+             'Riemann zeta function; zeta (N, Z) its N-th derivative (Hurwitz zeta is hurwitzZeta).'),
+    'hurwitzZeta': ({2: sp.zeta}, ['S, A'], 'Hurwitz zeta function, sum of 1/(k + A)^S for k >= 0.'),
+    'erf': ({1: sp.erf}, ['X'], 'Error function.'),
+    'erfc': ({1: sp.erfc}, ['X'], 'Complementary error function 1 - erf(X).'),
+    'erfi': ({1: sp.erfi}, ['X'], 'Imaginary error function -1i*erf(1i*X).'),
+    'erfinv': ({1: sp.erfinv}, ['X'], 'Inverse error function.'),
+    'erfcinv': ({1: sp.erfcinv}, ['X'], 'Inverse complementary error function.'),
+    'fresnelc': ({1: sp.fresnelc}, ['X'], 'Fresnel cosine integral.'),
+    'fresnels': ({1: sp.fresnels}, ['X'], 'Fresnel sine integral.'),
+    'expint': ({1: sp.E1, 2: sp.expint}, ['X', 'N, X'],
+               'Exponential integral E1(X); expint (N, X) the generalised E_N(X).'),
+    'ei': ({1: sp.Ei}, ['X'], 'Exponential integral Ei(X), the principal value of int(exp(t)/t, -Inf, X).'),
+    'sinint': ({1: sp.Si}, ['X'], 'Sine integral int(sin(t)/t, 0, X).'),
+    'cosint': ({1: sp.Ci}, ['X'], 'Cosine integral.'),
+    'sinhint': ({1: sp.Shi}, ['X'], 'Hyperbolic sine integral.'),
+    'coshint': ({1: sp.Chi}, ['X'], 'Hyperbolic cosine integral.'),
+    'ssinint': ({1: lambda x: sp.Si(x) - sp.pi / 2}, ['X'], 'Shifted sine integral sinint(X) - pi/2.'),
+    'logint': ({1: sp.li}, ['X'], 'Logarithmic integral int(1/log(t), 0, X).'),
+    'dilog': ({1: lambda x: sp.polylog(2, 1 - x)}, ['X'],
+              'Dilogarithm int(log(t)/(1 - t), 1, X) = polylog(2, 1 - X); dilog (1) is 0.'),
+    'polylog': ({2: sp.polylog}, ['N, X'], 'Polylogarithm of order N.'),
+    'lambertw': ({1: sp.LambertW, 2: lambda k, x: sp.LambertW(x, k)}, ['X', 'K, X'],
+                 'Lambert W function (principal branch), or its branch K: W*exp(W) = X.'),
+    'heaviside': ({1: _heaviside}, ['X'],
+                  'Heaviside step function: 0 for X < 0, 1 for X > 0, 1/2 at 0.'),
+    'dirac': ({1: _dirac, 2: lambda n, x: _dirac(x, n)}, ['X', 'N, X'],
+              'Dirac delta (dirac (0) is Inf), or its N-th derivative.'),
+    'kroneckerDelta': ({1: lambda m: sp.KroneckerDelta(m, 0), 2: sp.KroneckerDelta}, ['M', 'M, N'],
+                       'Kronecker delta: 1 when M == N (N = 0 by default), else 0.'),
+    'rectangularPulse': ({1: lambda x: _rectangular_pulse(-_HALF, _HALF, x), 3: _rectangular_pulse},
+                         ['X', 'A, B, X'],
+                         'Rectangular pulse: 1 for A < X < B, 1/2 on the edges, 0 elsewhere '
+                         '(A = -1/2, B = 1/2 by default).'),
+    'triangularPulse': ({1: lambda x: _triangular_pulse(-sp.S.One, sp.S.Zero, sp.S.One, x),
+                         3: lambda a, c, x: _triangular_pulse(a, (a + c) / 2, c, x),
+                         4: _triangular_pulse},
+                        ['X', 'A, C, X', 'A, B, C, X'],
+                        'Triangular pulse rising from 0 at A to 1 at B and back to 0 at C '
+                        '(-1, 0, 1 by default; B halfway with three arguments).'),
+    'besselj': ({2: sp.besselj}, ['NU, Z'], 'Bessel function of the first kind.'),
+    'bessely': ({2: sp.bessely}, ['NU, Z'], 'Bessel function of the second kind.'),
+    'besseli': ({2: sp.besseli}, ['NU, Z'], 'Modified Bessel function of the first kind.'),
+    'besselk': ({2: sp.besselk}, ['NU, Z'], 'Modified Bessel function of the second kind.'),
+    'besselh': ({2: sp.hankel1,
+                 3: _by_kind('besselh', {1: sp.hankel1, 2: sp.hankel2}, 1)},
+                ['NU, Z', 'NU, K, Z'], 'Hankel function of kind K (1 by default).'),
+    'airy': ({1: sp.airyai,
+              2: _by_kind('airy', {0: sp.airyai, 1: sp.airyaiprime, 2: sp.airybi,
+                                     3: sp.airybiprime}, 0)},
+             ['X', 'K, X'], 'Airy functions: K = 0 Ai (default), 1 Ai\', 2 Bi, 3 Bi\'.'),
+    'ellipticK': ({1: sp.elliptic_k}, ['M'], 'Complete elliptic integral of the first kind, parameter M.'),
+    'ellipticE': ({1: sp.elliptic_e, 2: sp.elliptic_e}, ['M', 'PHI, M'],
+                  'Complete (or, with PHI, incomplete) elliptic integral of the second kind.'),
+    'ellipticF': ({2: sp.elliptic_f}, ['PHI, M'], 'Incomplete elliptic integral of the first kind.'),
+    'ellipticPi': ({2: sp.elliptic_pi, 3: sp.elliptic_pi}, ['N, M', 'N, PHI, M'],
+                   'Complete (or, with PHI, incomplete) elliptic integral of the third kind.'),
+    'ellipticCK': ({1: lambda m: sp.elliptic_k(1 - m)}, ['M'], 'ellipticK (1 - M).'),
+    'ellipticCE': ({1: lambda m: sp.elliptic_e(1 - m)}, ['M'], 'ellipticE (1 - M).'),
+    'ellipticCPi': ({2: lambda n, m: sp.elliptic_pi(n, 1 - m)}, ['N, M'], 'ellipticPi (N, 1 - M).'),
+    'harmonic': ({1: sp.harmonic}, ['X'], 'Harmonic numbers 1 + 1/2 + ... + 1/X.'),
+    'fibonacci': ({1: sp.fibonacci}, ['N'], 'Fibonacci numbers (fibonacci (1) = fibonacci (2) = 1).'),
+    'euler': ({1: sp.euler, 2: sp.euler}, ['N', 'N, X'], 'Euler numbers, or Euler polynomials in X.'),
+    'bernoulli': ({1: _bernoulli, 2: sp.bernoulli}, ['N', 'N, X'],
+                  'Bernoulli numbers (bernoulli (1) = -1/2), or Bernoulli polynomials in X.'),
+    'chebyshevT': ({2: sp.chebyshevt}, ['N, X'], 'Chebyshev polynomial of the first kind.'),
+    'chebyshevU': ({2: sp.chebyshevu}, ['N, X'], 'Chebyshev polynomial of the second kind.'),
+    'legendreP': ({2: sp.legendre}, ['N, X'], 'Legendre polynomial.'),
+    'hermiteH': ({2: sp.hermite}, ['N, X'], 'Hermite polynomial (physicists\').'),
+    'laguerreL': ({2: sp.laguerre, 3: sp.assoc_laguerre}, ['N, X', 'N, A, X'],
+                  'Laguerre polynomial, or the generalised one with parameter A.'),
+    'jacobiP': ({4: sp.jacobi}, ['N, A, B, X'], 'Jacobi polynomial.'),
+    'gegenbauerC': ({3: sp.gegenbauer}, ['N, A, X'], 'Gegenbauer polynomial.'),
+    'factorial': ({1: sp.factorial}, ['N'], 'Factorial N!.'),
+    'pochhammer': ({2: sp.rf}, ['X, N'], 'Pochhammer symbol (rising factorial) gamma(X + N)/gamma(X).'),
+    'igamma': ({2: sp.uppergamma}, ['NU, Z'],
+               'Upper incomplete gamma function, not regularised: int(t^(NU-1)*exp(-t), Z, Inf).'),
+    'sinc': ({1: lambda x: sp.sinc(sp.pi * x)}, ['X'], 'Normalised sinc: sin(pi*X)/(pi*X), 1 at 0.'),
+    'frac': ({1: lambda x: x - _fix(x)}, ['X'],
+             'Fractional part X - fix(X), with the sign of X: frac (sym (-3/2)) is -1/2.'),
+    'signIm': ({1: lambda z: sp.sign(sp.im(z))}, ['Z'], 'Sign of the imaginary part of Z.'),
+    'nextprime': ({1: _integers_only('nextprime', sp.nextprime)}, ['N'], 'Smallest prime above N.'),
+    'prevprime': ({1: _integers_only('prevprime', _prevprime)}, ['N'], 'Largest prime below N.'),
+    'nthprime': ({1: _integers_only('nthprime', _nthprime)}, ['N'], 'The N-th prime (nthprime (1) = 2).'),
+    'eulerPhi': ({1: _integers_only('eulerPhi', lambda n: sp.totient(abs(n)) if n else 0)}, ['N'],
+                 'Euler totient: the count of 1 <= k <= N coprime to N.'),
+    'powermod': ({3: _integers_only('powermod', _powermod)}, ['A, B, M'], 'A^B modulo M, exact.'),
+    'jacobiSymbol': ({2: _integers_only('jacobiSymbol', lambda a, n: sp.jacobi_symbol(a, n))},
+                     ['A, N'], 'Jacobi symbol (A/N), N odd and positive.'),
+}
+
+
+# ---- applying a row ---------------------------------------------------------------
+
+
+def _operand(name, value, position):
+    """An argument as a payload (a SymFun: its formula) or an error naming it."""
+    if isinstance(value, kulsym.SymFun):
+        return value.formula
+    if isinstance(value, (sp.Basic, kulsym.Array)):
+        return value
+    if isinstance(value, bool):
+        return sp.S.true if value else sp.S.false
+    raise Error(f'{name}: argument {position} must be a sym or a number')
+
+
+def _symfun_of(args, result):
+    """A result of symbolic-function arguments is a symbolic function of the
+    first one's variables."""
+    for a in args:
+        if isinstance(a, kulsym.SymFun):
+            return kulsym.SymFun(result, a.vars)
+    return result
+
+
+def _checked(name, build):
+    """build, with SymPy's complaints about a value (a ValueError or
+    TypeError from a function's eval) as the interface's error."""
+    def element(*args):
+        try:
+            return build(*args)
+        except (ValueError, TypeError) as failure:
+            raise Error(f'{name}: {failure}') from None
+    return element
+
+
+def _usage(name, usages):
+    return ''.join(f'-- {name} ({u})\n' for u in usages)
+
+
+def _apply(name, forms, usages):
+    def function(*args):
+        build = forms.get(len(args))
+        if build is None:
+            raise Error(f'{name}: called as ' + ' or '.join(f'{name} ({u})' for u in usages))
+        operands = [_operand(name, a, k + 1) for k, a in enumerate(args)]
+        return _symfun_of(args, kulsym.elementwise(name, _checked(name, build), *operands))
+    return function
+
+
+for _name, (_forms, _usages, _text) in FORMS.items():
+    kulsym.octave_function(_name, help=_usage(_name, _usages) + _text + '\nElement by element; '
+                           'a scalar argument stretches to the size of the others.')(
+        _apply(_name, _forms, _usages))
+
+
+# ---- functions of another shape ----------------------------------------------------
+
+
+@kulsym.octave_function('gammainc', help='''
+-- gammainc (X, A)
+-- gammainc (X, A, 'lower')
+-- gammainc (X, A, 'upper')
+Regularised incomplete gamma function, arguments in this order: the lower
+one P(A, X) = 1 - igamma(A, X)/gamma(A) (default), or the upper one
+igamma(A, X)/gamma(A). Element by element.
+    gammainc (x, sym (1))   % 1 - exp(-x)
+''')
+def gammainc(x, a, tail='lower'):
+    if not isinstance(tail, str) or tail.lower() not in ('lower', 'upper'):
+        raise Error("gammainc: the tail must be 'lower' or 'upper'")
+    upper = tail.lower() == 'upper'
+
+    def element(x, a):
+        q = sp.uppergamma(a, x) / sp.gamma(a)
+        return q if upper else 1 - q
+
+    return _symfun_of((x, a), kulsym.elementwise('gammainc', _checked('gammainc', element),
+                                                 _operand('gammainc', x, 1),
+                                                 _operand('gammainc', a, 2)))
+
+
+def _parameters(name, value, position):
+    """hypergeom's A and B: a row of parameters (a scalar is one, [] none)."""
+    if isinstance(value, list):
+        return [_operand(name, v, position) for v in value]
+    return list(parts(_operand(name, value, position))[2])
+
+
+@kulsym.octave_function('hypergeom', help='''
+-- hypergeom (A, B, Z)
+Generalised hypergeometric function pFq with the upper parameters A and the
+lower parameters B (vectors, [] for none), element by element over Z.
+    hypergeom ([], [], z)   % exp(z)
+''')
+def hypergeom(a, b, z):
+    upper, lower = _parameters('hypergeom', a, 1), _parameters('hypergeom', b, 2)
+    return _symfun_of((z,), kulsym.elementwise(
+        'hypergeom', _checked('hypergeom', lambda z: sp.hyperexpand(sp.hyper(upper, lower, z))
+                              if not upper and not lower else sp.hyper(upper, lower, z)),
+        _operand('hypergeom', z, 3)))
+
+
+@kulsym.octave_function('ellipke', nargout=True, help='''
+-- K = ellipke (M)
+-- [K, E] = ellipke (M)
+Complete elliptic integrals of the first (K) and second (E) kind at the
+parameter M, element by element.
+''')
+def ellipke(m, nargout=1):
+    if nargout > 2:
+        raise Error('ellipke: called with too many outputs')
+    m = _operand('ellipke', m, 1)
+    results = (kulsym.elementwise('ellipke', sp.elliptic_k, m),
+               kulsym.elementwise('ellipke', sp.elliptic_e, m))
+    return results[:nargout]
+
+
+def _combinations(values, k):
+    import itertools
+    chosen = list(itertools.combinations(values, k))
+    return array(len(chosen), k, [row[j] for j in range(k) for row in chosen])
+
+
+@kulsym.octave_function('nchoosek', help='''
+-- nchoosek (N, K)
+-- nchoosek (V, K)
+Binomial coefficient N!/(K!*(N-K)!) (element by element, symbolic N and K
+too); with a vector V, all combinations of K of its elements as rows.
+    nchoosek (sym (5), 2)   % 10
+''')
+def nchoosek(n, k):
+    n, k = _operand('nchoosek', n, 1), _operand('nchoosek', k, 2)
+    rows, cols, flat = parts(n)
+    if rows * cols > 1 and (rows == 1 or cols == 1):
+        if not (isinstance(k, sp.Integer) and 0 <= k <= len(flat)):
+            raise Error(f'nchoosek: K must be an integer from 0 to {len(flat)}')
+        return _combinations(flat, int(k))
+    return kulsym.elementwise('nchoosek', _checked('nchoosek', sp.binomial), n, k)
+
+
+def _gcd_all(name, combine, value):
+    """gcd or lcm of all elements of one array."""
+    flat = parts(_operand(name, value, 1))[2]
+    if not flat:
+        raise Error(f'{name}: A must not be empty')
+    result = flat[0]
+    for e in flat[1:]:
+        result = combine(result, e)
+    return result
+
+
+def _bezout(a, b):
+    """(g, c, d) with g = gcd(a, b) = a*c + b*d."""
+    if a.is_Integer and b.is_Integer or (a.is_Rational and b.is_Rational):
+        c, d, g = sp.gcdex(a, b)
+        if g < 0:
+            c, d, g = -c, -d, -g
+        return g, c, d
+    free = sorted((a.free_symbols | b.free_symbols), key=sp.default_sort_key)
+    if not free:
+        raise Error(f'gcd: [G, C, D] needs integers or polynomials ({a}, {b})')
+    c, d, g = sp.gcdex(a, b, free[0])
+    return sp.expand(g), sp.expand(c), sp.expand(d)
+
+
+@kulsym.octave_function('gcd', nargout=True, help='''
+-- G = gcd (A, B, ...)
+-- G = gcd (A)
+-- [G, C, D] = gcd (A, B)
+Greatest common divisor of integers, rationals or polynomials, element by
+element with scalar expansion; gcd (A) of all elements of A; C and D the
+Bezout coefficients with G = A.*C + B.*D.
+    gcd (sym (12), 18)      % 6
+''')
+def gcd(*args, nargout=1):
+    if not args:
+        raise Error('gcd: called with no arguments')
+    if nargout > 1:
+        if len(args) != 2 or nargout > 3:
+            raise Error('gcd: [G, C, D] = gcd (A, B) takes two arguments')
+        a, b = (_operand('gcd', v, k + 1) for k, v in enumerate(args))
+        triples = [kulsym.elementwise('gcd', lambda x, y, k=k: _bezout(x, y)[k], a, b)
+                   for k in range(3)]
+        return tuple(triples[:nargout])
+    return (_gcd_or_lcm('gcd', sp.gcd, args),)
+
+
+@kulsym.octave_function('lcm', help='''
+-- lcm (A, B, ...)
+-- lcm (A)
+Least common multiple of integers, rationals or polynomials, element by
+element with scalar expansion; lcm (A) of all elements of A.
+    lcm (sym (4), 6)        % 12
+''')
+def lcm(*args):
+    if not args:
+        raise Error('lcm: called with no arguments')
+    return _gcd_or_lcm('lcm', sp.lcm, args)
+
+
+def _gcd_or_lcm(name, combine, args):
+    if len(args) == 1:
+        return _gcd_all(name, combine, args[0])
+    result = _operand(name, args[0], 1)
+    for k, value in enumerate(args[1:], start=2):
+        result = kulsym.elementwise(name, _checked(name, combine), result, _operand(name, value, k))
+    return _symfun_of(args, result)
+
+
+@kulsym.octave_function('isprime', help='''
+-- isprime (N)
+Whether each element of N is a prime (a logical array); numbers that are not
+positive integers are not primes. Symbolic elements are an error.
+''')
+def isprime(n):
+    rows, cols, flat = parts(_operand('isprime', n, 1))
+    verdicts = []
+    for e in flat:
+        if not (isinstance(e, sp.Expr) and e.is_number):
+            raise Error(f'isprime: N must be numbers ({e} is not)')
+        verdicts.append(bool(e.is_Integer and sp.isprime(int(e))))
+    if rows == 1 and cols == 1:
+        return verdicts[0]
+    return Numbers(rows, cols, verdicts, logical=True)
+
+
+@kulsym.octave_function('divisors', help='''
+-- divisors (N)
+The positive divisors of the integer N as a sym row, ascending
+(divisors (0) is 0).
+    divisors (sym (12))     % [1, 2, 3, 4, 6, 12]
+''')
+def divisors(n):
+    n = _operand('divisors', n, 1)
+    if not (isinstance(n, sp.Expr) and n.is_Integer):
+        raise Error('divisors: N must be an integer scalar')
+    values = sp.divisors(abs(int(n))) if n != 0 else [0]
+    return array(1, len(values), [sp.Integer(v) for v in values])
+
+
+# ---- how the printer names these ----------------------------------------------------
+
+
+def _same(name):
+    return lambda *args: (name, args)
+
+
+# SymPy function class name -> a function of its arguments giving the
+# interface's name and arguments as the printer of kulsym_text shows them
+# (lambertw(0, x), besselh(nu, 1, z), airy(2, x), sinc(x) for SymPy's sinc(pi*x)).
+MATLAB_CALLS = {
+    'digamma': _same('psi'),
+    'polygamma': _same('psi'),
+    'zeta': lambda s, a=None: ('zeta', (s,)) if a is None else ('hurwitzZeta', (s, a)),
+    'zetaDerivative': _same('zeta'),
+    'E1': _same('expint'),
+    'Ei': _same('ei'),
+    'Si': _same('sinint'),
+    'Ci': _same('cosint'),
+    'Shi': _same('sinhint'),
+    'Chi': _same('coshint'),
+    'li': _same('logint'),
+    'LambertW': lambda x, k=sp.S.Zero: ('lambertw', (k, x)),
+    'Heaviside': lambda x, h0=None: ('heaviside', (x,)),
+    'DiracDelta': lambda x, n=sp.S.Zero: ('dirac', (x,) if n == 0 else (n, x)),
+    'KroneckerDelta': _same('kroneckerDelta'),
+    'hankel1': lambda nu, z: ('besselh', (nu, sp.S.One, z)),
+    'hankel2': lambda nu, z: ('besselh', (nu, sp.Integer(2), z)),
+    'airyai': lambda x: ('airy', (sp.S.Zero, x)),
+    'airyaiprime': lambda x: ('airy', (sp.S.One, x)),
+    'airybi': lambda x: ('airy', (sp.Integer(2), x)),
+    'airybiprime': lambda x: ('airy', (sp.Integer(3), x)),
+    'hyper': _same('hypergeom'),
+    'elliptic_k': _same('ellipticK'),
+    'elliptic_e': _same('ellipticE'),
+    'elliptic_f': _same('ellipticF'),
+    'elliptic_pi': _same('ellipticPi'),
+    'chebyshevt': _same('chebyshevT'),
+    'chebyshevu': _same('chebyshevU'),
+    'legendre': _same('legendreP'),
+    'hermite': _same('hermiteH'),
+    'laguerre': _same('laguerreL'),
+    'assoc_laguerre': _same('laguerreL'),
+    'jacobi': _same('jacobiP'),
+    'gegenbauer': _same('gegenbauerC'),
+    'binomial': _same('nchoosek'),
+    'RisingFactorial': _same('pochhammer'),
+    'uppergamma': _same('igamma'),
+    'totient': _same('eulerPhi'),
+    'sinc': lambda x: ('sinc', (x / sp.pi,)),
+}
+
+
+def matlab_call(expr):
+    """(name, arguments) under which the interface shows this function call,
+    or None when it is not one of these."""
+    shown = MATLAB_CALLS.get(type(expr).__name__)
+    return shown(*expr.args) if shown else None
