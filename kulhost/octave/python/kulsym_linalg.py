@@ -377,8 +377,10 @@ def qr(A, *options, nargout=1):
         Q = _complete_basis(Q, m)[:, :n]
         R = (Q.H * M).applyfunc(sp.simplify)
 
+    tidy = sp.simplify if M.free_symbols else (lambda e: e)
+
     def out(X):
-        return kulsym.from_matrix(X.xreplace(back))
+        return kulsym.from_matrix(X.applyfunc(tidy).xreplace(back))
 
     if nargout == 1:
         return (out(R),)
