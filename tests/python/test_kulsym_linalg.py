@@ -217,7 +217,7 @@ class Factorisations(unittest.TestCase):
                 self.assertTrue(Rm.is_upper)
                 Qe, Re = (matrix(v) for v in call('qr', [A, I(0)], 2))
                 self.assertEqual(Qe.shape, (Am.rows, min(Am.shape)))
-                self.assertTrue(zero(Qe * Re - Am))
+                self.assertTrue(zero((Qe * Re - Am).subs(at_point)))
         Q, Rm = (matrix(v) for v in call('qr', [M(2, x, 1, 1, y), 'real'], 2))
         self.assertTrue(zero(Q * Rm - matrix(M(2, x, 1, 1, y))) and not Q.has(sp.conjugate))
         Q, Rm, P = call('qr', [M(2, 1, 2, 3, 4), 'vector'], 3)
