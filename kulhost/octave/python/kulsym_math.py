@@ -1,0 +1,1009 @@
+"""Calculus, transforms, algebra and solving on sym values (diff, int, limit,
+taylor, laplace, simplify, factor, coeffs, solve, dsolve, ...).
+
+Each Octave function is a row of kulsym's table. The argument forms the rows
+share (an optional variable, bounds given apart or as [a b], trailing
+'Name', value options) are read by the helpers at the top, once for all; a
+row is then the SymPy call with this interface's conventions where they
+differ from SymPy's: taylor's order counts exponents and drops the order
+term, a two-sided limit whose sides differ is NaN, solve answers in columns
+or a struct, transforms use the kernel e^(-iwx), coeffs lists the lowest
+degree first, factor returns a row of factors.
+
+Element-by-element functions keep the shape of an array argument, and a
+symbolic function argument gives a symbolic function of the same arguments.
+"""
+import itertools
+
+import sympy as sp
+from sympy.core.function import AppliedUndef
+from sympy.solvers.solvers import check_assumptions
+
+import kulsym
+from kulsym import Array, Error, SymFun, array, parts
+
+# ---- arguments --------------------------------------------------------------
+
+
+def _formula(value):
+    return value.formula if isinstance(value, SymFun) else value
+
+
+def _is_value(value):
+    return isinstance(value, (sp.Basic, Array, SymFun))
+
+
+def _value(name, value, what='F'):
+    """A sym (or numeric) argument as a payload; a logical as true/false."""
+    if isinstance(value, bool):
+        return sp.true if value else sp.false
+    if not _is_value(value):
+        raise Error(f'{name}: {what} must be a sym expression or array')
+    return value
+
+
+def _scalar(name, value, what='F'):
+    value = _formula(_value(name, value, what))
+    if isinstance(value, Array):
+        raise Error(f'{name}: {what} must be a scalar, not {value.rows}x{value.cols}')
+    return value
+
+
+def _elements(value):
+    return parts(value)[2]
+
+
+def _map(value, element):
+    """element(e) for every element e; a SymFun stays a SymFun of its arguments."""
+    if isinstance(value, SymFun):
+        return SymFun(_map(value.formula, element), value.vars)
+    if isinstance(value, Array):
+        return Array(value.rows, value.cols, tuple(element(e) for e in value.flat))
+    return element(value)
+
+
+def _on_sides(element):
+    """element extended to relations: applied to both sides."""
+    def on(e):
+        if isinstance(e, sp.Rel):
+            return e.func(on(e.lhs), on(e.rhs), evaluate=False)
+        return element(e)
+    return on
+
+
+def _is_variable(value):
+    return isinstance(_formula(value), sp.Symbol)
+
+
+def _variable(name, value, what='VAR', functions=False):
+    """A symbolic variable (with functions: also y(t) or diff(y(t), t))."""
+    value = _formula(value)
+    if isinstance(value, sp.Symbol):
+        return value
+    if functions and isinstance(value, (AppliedUndef, sp.Derivative)):
+        return value
+    raise Error(f'{name}: {what} must be a symbolic variable')
+
+
+def _variables(name, value, what='VARS'):
+    """A variable, a sym vector or a cell of variables, as a list."""
+    items = value if isinstance(value, list) else _elements(_formula(value))
+    return [_variable(name, v, what) for v in items]
+
+
+def _is_integer(value):
+    value = _formula(value)
+    return isinstance(value, sp.Integer) or (isinstance(value, int) and not isinstance(value, bool))
+
+
+def _count(name, value, what, minimum=0):
+    """A whole-number argument (doubles arrive as exact Integers)."""
+    if not _is_integer(value) or int(_formula(value)) < minimum:
+        kind = {0: 'a nonnegative', 1: 'a positive'}.get(minimum, f'an at least {minimum}')
+        raise Error(f'{name}: {what} must be {kind} integer')
+    return int(_formula(value))
+
+
+def _default_variable(value):
+    return kulsym.default_variable(value)
+
+
+def _symvar(value, n=None):
+    return kulsym.symvar(value, n)
+
+
+def _named(value, name):
+    """The free variable of value called name, else a new one of that name."""
+    for s in kulsym.free_symbols(value):
+        if s.name == name:
+            return s
+    return sp.Symbol(name)
+
+
+def _split_options(name, args, names):
+    """(positional, options): the arguments before the first 'Name' of names
+    (matched without regard to case), and the Name, value pairs from there."""
+    lookup = {n.lower(): n for n in names}
+    for i, a in enumerate(args):
+        if isinstance(a, str) and a.lower() in lookup:
+            break
+    else:
+        return list(args), {}
+    positional, rest, options = list(args[:i]), args[i:], {}
+    for k in range(0, len(rest), 2):
+        key = rest[k]
+        if not isinstance(key, str) or key.lower() not in lookup:
+            known = ', '.join(f"'{n}'" for n in names)
+            raise Error(f'{name}: expected an option name ({known}), not {_shown(key)}')
+        if k + 1 == len(rest):
+            raise Error(f"{name}: option '{key}' needs a value")
+        options[lookup[key.lower()]] = rest[k + 1]
+    return positional, options
+
+
+def _shown(value):
+    if isinstance(value, str):
+        return f"'{value}'"
+    if isinstance(value, Array):
+        return f'a {value.rows}x{value.cols} array'
+    return str(value)
+
+
+def _flag(name, option, value):
+    """A true/false option value: a logical, a number or 'true'/'false'."""
+    value = _formula(value)
+    if isinstance(value, bool):
+        return value
+    if value in (sp.true, sp.false):
+        return bool(value)
+    if isinstance(value, sp.Number) and value.is_real:
+        return value != 0
+    if isinstance(value, str) and value.lower() in ('true', 'false'):
+        return value.lower() == 'true'
+    raise Error(f"{name}: the value of '{option}' must be true or false")
+
+
+def _choice(name, what, value, choices):
+    if not isinstance(value, str) or value.lower() not in choices:
+        shown = ', '.join(f"'{c}'" for c in choices)
+        raise Error(f'{name}: {what} must be one of {shown}')
+    return value.lower()
+
+
+def _pair(name, value, what):
+    """The two elements of a [a b] argument."""
+    value = _formula(value)
+    if not isinstance(value, Array) or len(value.flat) != 2:
+        raise Error(f'{name}: {what} must be a vector of two elements [A B]')
+    return value.flat
+
+
+def _column(items):
+    items = tuple(items)
+    return array(len(items), 1, items)
+
+
+def _row(items):
+    items = tuple(items)
+    return array(1, len(items), items)
+
+
+def _outputs(name, nargout, most):
+    if nargout > most:
+        raise Error(f'{name}: called with too many outputs')
+
+
+def _failed(name, error):
+    """A SymPy failure as the user's error, with SymPy's message."""
+    return Error(f'{name}: SymPy could not do it: {error}')
+
+
+def _positive_version(e, keep=()):
+    """(e', swap, back): e with its free variables (but keep) made positive,
+    for the options that ignore analytic constraints (swap: each variable's
+    stand-in); back(r) undoes it."""
+    swap = {s: sp.Dummy(s.name, positive=True) for s in e.free_symbols
+            if s not in keep and not s.is_positive}
+    undo = {d: s for s, d in swap.items()}
+    return e.xreplace(swap), swap, lambda r: r.xreplace(undo)
+
+
+# ---- derivatives and integrals -------------------------------------------------
+
+
+@kulsym.octave_function('diff', help='''
+-- diff (F)
+-- diff (F, N)
+-- diff (F, VAR)
+-- diff (F, VAR, N)
+-- diff (F, VAR1, ..., VARN)
+Derivative of a sym expression or array, element by element: by the
+default variable (symvar (F, 1)), or by VAR, N times; with several
+variables, the successive partial derivatives. VAR may be a symbolic
+function call y(t) or a derivative diff (y(t), t). A symbolic function gives
+a symbolic function.
+
+    syms x y
+    diff (sin (x)^2)        % 2*cos(x)*sin(x)
+    diff (x^3*y, x, 2)      % 6*x*y
+    diff (x^2*y^2, x, y)    % 4*x*y
+''')
+def _diff(f, *args):
+    f = _value('diff', f)
+    is_order = [isinstance(_formula(a), (sp.Number, int)) for a in args]
+    orders = [a for a, o in zip(args, is_order) if o]
+    variables = [_variable('diff', a, functions=True) for a, o in zip(args, is_order) if not o]
+    if len(orders) > 1:
+        raise Error('diff: give at most one order N')
+    n = _count('diff', orders[0], 'N') if orders else 1
+    if not variables:
+        variables = [_default_variable(f)]
+    if len(variables) > 1 and orders:
+        raise Error('diff: give the order N with one variable only')
+    spec = [(variables[0], n)] if len(variables) == 1 else variables
+    if spec == [(variables[0], 0)]:
+        return f
+    return _map(f, _on_sides(lambda e: sp.diff(e, *spec)))
+
+
+_INT_OPTIONS = ('IgnoreAnalyticConstraints', 'IgnoreSpecialCases', 'PrincipalValue', 'Hold')
+
+
+def _integration_form(name, f, positional):
+    """(var, bounds or None) of int's forms: (), (var), ([a b]), (a, b),
+    (var, [a b]), (var, a, b)."""
+    if len(positional) > 3:
+        raise Error(f'{name}: called with too many inputs')
+    if not positional:
+        return _default_variable(f), None
+    if len(positional) == 1:
+        if isinstance(_formula(positional[0]), Array):
+            return _default_variable(f), _pair(name, positional[0], 'the bounds')
+        return _variable(name, positional[0]), None
+    if len(positional) == 2:
+        if isinstance(_formula(positional[1]), Array):
+            return _variable(name, positional[0]), _pair(name, positional[1], 'the bounds')
+        return _default_variable(f), tuple(_scalar(name, b, 'a bound') for b in positional)
+    return (_variable(name, positional[0]),
+            tuple(_scalar(name, b, 'a bound') for b in positional[1:]))
+
+
+def _in_matlab_order(r):
+    """x^n's integral as piecewise(n == -1, log(x), n ~= -1, ...): SymPy puts
+    the general case first with the special one as 'otherwise'."""
+    if (isinstance(r, sp.Piecewise) and len(r.args) == 2 and r.args[1].cond is sp.true
+            and isinstance(r.args[0].cond, sp.Ne)):
+        general, special = r.args
+        a, b = general.cond.args
+        return sp.Piecewise((special.expr, sp.Eq(a, b)), (general.expr, general.cond),
+                            evaluate=False)
+    return r
+
+
+def _general_case(r):
+    """The case of a piecewise result that holds for general parameters (the
+    one whose condition is an inequation, else the last)."""
+    if not isinstance(r, sp.Piecewise):
+        return r
+    for piece in r.args:
+        if isinstance(piece.cond, sp.Ne):
+            return piece.expr
+    return r.args[-1].expr
+
+
+@kulsym.octave_function('int', help='''
+-- int (F)
+-- int (F, VAR)
+-- int (F, A, B)
+-- int (F, [A B])
+-- int (F, VAR, A, B)
+-- int (F, VAR, [A B])
+-- int (..., NAME, VALUE)
+Integral of a sym expression or array, element by element: indefinite (no
+constant added) by the default variable or VAR, or definite from A to B
+(symbolic or infinite bounds). Options, all false by default:
+'IgnoreAnalyticConstraints' (treat the variables as positive, so
+log(a) + log(b) = log(a*b)), 'IgnoreSpecialCases' (keep only the general
+case of a piecewise result), 'PrincipalValue' (Cauchy principal value),
+'Hold' (return the integral unevaluated; release evaluates it). An integral
+without closed form stays int(...). A definite integral over a pole is NaN.
+
+    syms x n
+    int (x*exp (x))             % exp(x)*(x - 1)
+    int (1/x, -1, 1)            % NaN
+    int (1/x, -1, 1, 'PrincipalValue', true)   % 0
+    int (x^n)                   % piecewise(n == -1, log(x), n ~= -1, ...)
+''')
+def _int(f, *args):
+    f = _value('int', f)
+    positional, options = _split_options('int', args, _INT_OPTIONS)
+    flags = {k: _flag('int', k, v) for k, v in options.items()}
+    var, bounds = _integration_form('int', f, positional)
+    spec = (var,) + tuple(bounds) if bounds else var
+
+    def integral(e):
+        if flags.get('Hold'):
+            return sp.Integral(e, spec)
+        if flags.get('PrincipalValue') and bounds:
+            try:
+                return sp.Integral(e, spec).principal_value()
+            except (ValueError, NotImplementedError):
+                pass
+        back, over = (lambda r: r), spec
+        if flags.get('IgnoreAnalyticConstraints'):
+            e, swap, back = _positive_version(e, keep=(var,) if bounds else ())
+            over = (swap.get(var, var),) + tuple(bounds) if bounds else swap.get(var, var)
+        try:
+            conds = 'none' if flags.get('IgnoreSpecialCases') else 'piecewise'
+            r = sp.integrate(e, over, conds=conds)
+        except (NotImplementedError, sp.PolynomialError, ValueError):
+            return sp.Integral(e, spec)
+        if flags.get('IgnoreSpecialCases'):
+            r = _general_case(r)
+        return back(_in_matlab_order(r))
+    return _map(f, _on_sides(integral))
+
+
+@kulsym.octave_function('release', help='''
+-- release (F)
+Evaluates what was held: integrals, sums, products and limits kept
+unevaluated ('Hold', true), element by element.
+
+    syms x
+    F = int (x^2, x, 0, 1, 'Hold', true);
+    release (F)      % 1/3
+''')
+def _release(f):
+    return _map(_value('release', f), lambda e: e.doit())
+
+
+# ---- limits and series -----------------------------------------------------------
+
+
+_DIRECTIONS = {'left': '-', 'right': '+'}
+
+
+@kulsym.octave_function('limit', help='''
+-- limit (F)
+-- limit (F, A)
+-- limit (F, VAR, A)
+-- limit (F, VAR, A, 'left')
+-- limit (F, VAR, A, 'right')
+Limit of a sym expression or array as VAR (the default variable) tends to A
+(0 by default; Inf and -Inf allowed), element by element. Two-sided unless
+'left' or 'right' is given; where the two sides differ the limit is NaN. A
+limit SymPy cannot find stays limit(...).
+
+    syms x
+    limit (sin (x)/x)                   % 1
+    limit (1/x, x, 0)                   % NaN
+    limit (1/x, x, 0, 'right')          % Inf
+    limit ((1 + 1/x)^x, x, Inf)         % exp(1)
+''')
+def _limit(f, *args):
+    f = _value('limit', f)
+    args = list(args)
+    direction = None
+    if args and isinstance(args[-1], str):
+        direction = _DIRECTIONS[_choice('limit', 'the direction', args.pop(), _DIRECTIONS)]
+        if len(args) != 2:
+            raise Error("limit: give VAR and A with 'left' or 'right'")
+    if len(args) > 2:
+        raise Error('limit: called with too many inputs')
+    if len(args) == 2:
+        var, point = _variable('limit', args[0]), _scalar('limit', args[1], 'A')
+    else:
+        var = _default_variable(f)
+        point = _scalar('limit', args[0], 'A') if args else sp.S.Zero
+
+    def limit(e):
+        if point in (sp.oo, -sp.oo):
+            side = '-' if point is sp.oo else '+'
+        else:
+            side = direction or '+-'
+        try:
+            r = sp.limit(e, var, point, side)
+        except ValueError:          # the sides differ
+            return sp.nan
+        except NotImplementedError:
+            return sp.Limit(e, var, point, side)
+        if side == '+-' and r is sp.zoo:
+            return sp.nan
+        return r
+    return _map(f, _on_sides(limit))
+
+
+_SERIES_OPTIONS = ('ExpansionPoint', 'Order', 'OrderMode', 'Direction')
+
+
+def _series_form(name, f, args, names):
+    """(variables, points, order, relative, options) of taylor's and series'
+    forms: (f), (f, var), (f, var, a), options 'ExpansionPoint', 'Order'
+    (exponents below it, 6 by default) and 'OrderMode'."""
+    positional, options = _split_options(name, args, names)
+    if len(positional) > 2:
+        raise Error(f'{name}: called with too many inputs')
+    if positional:
+        variables = _variables(name, positional[0], 'VAR')
+    else:
+        variables = [_default_variable(f)]
+    point = positional[1] if len(positional) == 2 else options.get('ExpansionPoint', sp.S.Zero)
+    points = list(_elements(_formula(_value(name, point, 'the expansion point'))))
+    if len(points) == 1:
+        points = points * len(variables)
+    if len(points) != len(variables):
+        raise Error(f'{name}: {len(points)} expansion points for {len(variables)} variables')
+    order = _count(name, options.get('Order', sp.Integer(6)), "'Order'", minimum=1)
+    mode = _choice(name, "'OrderMode'", options.get('OrderMode', 'absolute'),
+                   ('absolute', 'relative'))
+    return variables, points, order, mode == 'relative', options
+
+
+def _lowest_power(e, x, a):
+    """The exponent of the leading term of e at x = a (0 for a constant)."""
+    h = sp.Dummy('h')
+    shifted = e.subs(x, a + h) if a not in (sp.oo, -sp.oo) else e.subs(x, 1 / h)
+    try:
+        lead = shifted.as_leading_term(h)
+    except (ValueError, NotImplementedError):
+        return 0
+    return lead.as_coeff_exponent(h)[1]
+
+
+def _expansion(name, e, x, a, order, relative, direction='+'):
+    """The terms of e's series at x = a with exponents below order (counted
+    from the lowest exponent when relative), without the order term."""
+    if relative:
+        order = order + _lowest_power(e, x, a)
+    try:
+        return sp.series(e, x, a, order, dir=direction).removeO()
+    except (NotImplementedError, ValueError, sp.PoleError) as error:
+        raise _failed(name, error)
+
+
+def _is_polynomial_at(e, x, a):
+    h = sp.Dummy('h')
+    return sp.expand(e.subs(x, a + h)).is_polynomial(h)
+
+
+@kulsym.octave_function('taylor', help='''
+-- taylor (F)
+-- taylor (F, VAR)
+-- taylor (F, VAR, A)
+-- taylor (..., 'Order', N, 'ExpansionPoint', A, 'OrderMode', MODE)
+Taylor polynomial of a sym expression or array at A (0 by default), element
+by element: the terms with exponents below N (6 by default), without an
+order term. 'OrderMode', 'relative' counts N from the lowest exponent. With
+a vector of variables [x y] (and of points), the multivariate polynomial of
+total degree below N. F must be analytic at A (else use series).
+
+    syms x y
+    taylor (exp (x))                    % x^5/120 + x^4/24 + ... + x + 1
+    taylor (log (x), x, 1, 'Order', 3)  % x - (x - 1)^2/2 - 1
+    taylor (exp (x + y), [x y], 'Order', 3)
+''')
+def _taylor(f, *args):
+    f = _value('taylor', f)
+    variables, points, order, relative, _ = _series_form(
+        'taylor', f, args, ('ExpansionPoint', 'Order', 'OrderMode'))
+    if any(p in (sp.oo, -sp.oo, sp.zoo) for p in points):
+        raise Error('taylor: the expansion point must be finite (use series at Inf)')
+
+    if len(variables) == 1:
+        x, a = variables[0], points[0]
+
+        def taylor(e):
+            r = _expansion('taylor', e, x, a, order, relative)
+            if not _is_polynomial_at(r, x, a):
+                raise Error(f'taylor: {kulsym._text(e)} is not analytic at {x} = {a}; use series')
+            return r
+    else:
+        t = sp.Dummy('t')
+        along = {x: a + t * (x - a) for x, a in zip(variables, points)}
+
+        def taylor(e):
+            r = _expansion('taylor', e.subs(along, simultaneous=True), t, 0, order, relative)
+            if not r.is_polynomial(t):
+                raise Error(f'taylor: {kulsym._text(e)} is not analytic at the expansion point')
+            return sp.expand(r.subs(t, 1)) if all(a == 0 for a in points) else r.subs(t, 1)
+    return _map(f, _on_sides(taylor))
+
+
+_SERIES_DIRECTIONS = {'complexplane': '+', 'realaxis': '+', 'right': '+', 'left': '-'}
+
+
+@kulsym.octave_function('series', help='''
+-- series (F)
+-- series (F, VAR)
+-- series (F, VAR, A)
+-- series (..., 'Order', N, 'ExpansionPoint', A, 'OrderMode', MODE, 'Direction', DIR)
+Puiseux series of a sym expression or array at A (0 by default, Inf
+allowed), element by element: the terms with exponents below N (6 by
+default), negative and fractional exponents included, without an order
+term. 'Direction' is 'complexPlane' (default), 'realAxis', 'left' or
+'right'.
+
+    syms x
+    series (cot (x))              % 1/x - x/3 - x^3/45 - 2*x^5/945
+    series (1/(1 + x), x, Inf)    % 1/x - 1/x^2 + 1/x^3 - 1/x^4 + 1/x^5
+''')
+def _series(f, *args):
+    f = _value('series', f)
+    variables, points, order, relative, options = _series_form('series', f, args, _SERIES_OPTIONS)
+    if len(variables) != 1:
+        raise Error('series: expands in one variable only (use taylor for several)')
+    direction = _SERIES_DIRECTIONS[_choice('series', "'Direction'",
+                                           options.get('Direction', 'complexPlane'),
+                                           _SERIES_DIRECTIONS)]
+    x, a = variables[0], points[0]
+    return _map(f, _on_sides(lambda e: _expansion('series', e, x, a, order, relative, direction)))
+
+
+# ---- sums and products ------------------------------------------------------------
+
+
+def _summation_form(name, f, args):
+    """(index, bounds or None) of symsum's and symprod's forms: (), (k),
+    (k, [a b]), (k, a, b)."""
+    if len(args) > 3:
+        raise Error(f'{name}: called with too many inputs')
+    k = _variable(name, args[0], 'K') if args else _default_variable(f)
+    if len(args) == 2:
+        return k, _pair(name, args[1], 'the bounds')
+    if len(args) == 3:
+        return k, tuple(_scalar(name, b, 'a bound') for b in args[1:])
+    return k, None
+
+
+def _antidifference(e, k):
+    """F with F(k + 1) - F(k) = e(k): the sum of e from 0 (or, where e(0) is
+    not finite, from 1) to k - 1."""
+    j = sp.Dummy(k.name, integer=True)
+    term = e.subs(k, j)
+    start = 0 if term.subs(j, 0).is_finite is not False else 1
+    r = sp.summation(term, (j, start, k - 1))
+    return r if not r.has(j) else sp.Sum(e, (k, start, k - 1))
+
+
+@kulsym.octave_function('symsum', help='''
+-- symsum (F)
+-- symsum (F, K)
+-- symsum (F, K, A, B)
+-- symsum (F, K, [A B])
+Sum of F over K (the default variable) from A to B (symbolic or infinite
+bounds), element by element. Without bounds, the indefinite sum: F(k) with
+F(k + 1) - F(k) = f(k). A sum without closed form stays symsum(...).
+
+    syms k n
+    symsum (k^2, k, 1, n)        % n^3/3 + n^2/2 + n/6
+    symsum (1/k^2, k, 1, Inf)    % pi^2/6
+    symsum (k, k)                % k^2/2 - k/2
+''')
+def _symsum(f, *args):
+    f = _value('symsum', f)
+    k, bounds = _summation_form('symsum', f, args)
+    if bounds is None:
+        return _map(f, lambda e: _antidifference(e, k))
+    return _map(f, lambda e: sp.summation(e, (k,) + tuple(bounds)))
+
+
+def _product_to(e, k):
+    """The product of e from 1 to k."""
+    j = sp.Dummy(k.name, integer=True)
+    r = sp.product(e.subs(k, j), (j, 1, k))
+    return r if not r.has(j) else sp.Product(e, (k, 1, k))
+
+
+@kulsym.octave_function('symprod', help='''
+-- symprod (F)
+-- symprod (F, K)
+-- symprod (F, K, A, B)
+-- symprod (F, K, [A B])
+Product of F over K (the default variable) from A to B, element by element;
+without bounds, from 1 to K. A product without closed form stays
+symprod(...).
+
+    syms k n
+    symprod (k, k, 1, n)          % factorial(n)
+    symprod (1 - 1/k^2, k, 2, Inf)  % 1/2
+''')
+def _symprod(f, *args):
+    f = _value('symprod', f)
+    k, bounds = _summation_form('symprod', f, args)
+    if bounds is None:
+        return _map(f, lambda e: _product_to(e, k))
+    return _map(f, lambda e: sp.product(e, (k,) + tuple(bounds)))
+
+
+# ---- vector calculus --------------------------------------------------------------
+
+
+def _field(name, value, what='V'):
+    """The elements of a scalar or vector argument."""
+    value = _formula(_value(name, value, what))
+    if isinstance(value, Array) and min(value.rows, value.cols) > 1:
+        raise Error(f'{name}: {what} must be a vector, not {value.rows}x{value.cols}')
+    return list(_elements(value))
+
+
+def _field_variables(name, f, given, count=None):
+    """The variables of a vector calculus function: given, else symvar of f
+    (a symbolic function: its arguments); count, where the field needs so many."""
+    variables = _variables(name, given, 'X') if given is not None else _symvar(f)
+    if count is not None and given is None:
+        variables = variables[:count]
+    if count is not None and len(variables) != count:
+        raise Error(f'{name}: needs {count} variables, got {len(variables)}')
+    return variables
+
+
+@kulsym.octave_function('jacobian', help='''
+-- jacobian (F)
+-- jacobian (F, V)
+Jacobian matrix of a scalar or vector F with respect to the vector of
+variables V (symvar (F) by default): entry (i, j) is the derivative of
+F(i) by V(j). A scalar F gives a row.
+
+    syms x y
+    jacobian ([x*y; x + y], [x y])   % [y, x; 1, 1]
+''')
+def _jacobian(f, v=None):
+    elements = _field('jacobian', f, 'F')
+    variables = _field_variables('jacobian', f, v)
+    rows, cols = len(elements), len(variables)
+    return array(rows, cols, (sp.diff(elements[i], variables[j])
+                              for j in range(cols) for i in range(rows)))
+
+
+@kulsym.octave_function('hessian', help='''
+-- hessian (F)
+-- hessian (F, V)
+Hessian matrix of a scalar F with respect to the variables V (symvar (F) by
+default): entry (i, j) is the second derivative by V(i) and V(j).
+
+    syms x y
+    hessian (x^2*y, [x y])     % [2*y, 2*x; 2*x, 0]
+''')
+def _hessian(f, v=None):
+    e = _scalar('hessian', f)
+    variables = _field_variables('hessian', f, v)
+    n = len(variables)
+    return array(n, n, (sp.diff(e, variables[i], variables[j]) for j in range(n) for i in range(n)))
+
+
+@kulsym.octave_function('gradient', help='''
+-- gradient (F)
+-- gradient (F, V)
+Gradient of a scalar F with respect to the variables V (symvar (F) by
+default), as a column.
+
+    syms x y
+    gradient (x^2*y, [x y])    % [2*x*y; x^2]
+''')
+def _gradient(f, v=None):
+    e = _scalar('gradient', f)
+    return _column(sp.diff(e, x) for x in _field_variables('gradient', f, v))
+
+
+@kulsym.octave_function('divergence', help='''
+-- divergence (V)
+-- divergence (V, X)
+Divergence of the vector field V with respect to the variables X (symvar
+(V) by default): the sum of the derivatives of V(i) by X(i).
+
+    syms x y z
+    divergence ([x^2, y*z, z], [x y z])    % 2*x + z + 1
+''')
+def _divergence(v, x=None):
+    field = _field('divergence', v)
+    variables = _field_variables('divergence', v, x)
+    if len(field) != len(variables):
+        raise Error(f'divergence: V has {len(field)} elements and X {len(variables)}')
+    return sp.Add(*(sp.diff(c, x) for c, x in zip(field, variables)))
+
+
+def _curl_of(field, variables):
+    (a, b, c), (x, y, z) = field, variables
+    return [sp.diff(c, y) - sp.diff(b, z), sp.diff(a, z) - sp.diff(c, x),
+            sp.diff(b, x) - sp.diff(a, y)]
+
+
+def _field3(name, v, x):
+    field = _field(name, v)
+    if len(field) != 3:
+        raise Error(f'{name}: V must have 3 elements, not {len(field)}')
+    return field, _field_variables(name, v, x, 3)
+
+
+@kulsym.octave_function('curl', help='''
+-- curl (V)
+-- curl (V, X)
+Curl of a three-dimensional vector field V with respect to the variables X
+(the first three of symvar (V) by default), as a column.
+
+    syms x y z
+    curl ([-y, x, 0], [x y z])     % [0; 0; 2]
+''')
+def _curl(v, x=None):
+    return _column(_curl_of(*_field3('curl', v, x)))
+
+
+@kulsym.octave_function('laplacian', help='''
+-- laplacian (F)
+-- laplacian (F, X)
+Laplacian of a scalar F with respect to the variables X (symvar (F) by
+default): the sum of the second derivatives.
+
+    syms x y
+    laplacian (x^2*y + y^3, [x y])   % 8*y
+''')
+def _laplacian(f, x=None):
+    e = _scalar('laplacian', f)
+    return sp.Add(*(sp.diff(e, v, 2) for v in _field_variables('laplacian', f, x)))
+
+
+def _is_zero(e):
+    return e == 0 or sp.simplify(e) == 0
+
+
+@kulsym.octave_function('potential', help='''
+-- potential (V)
+-- potential (V, X)
+-- potential (V, X, Y)
+Scalar potential of the gradient field V with respect to the variables X
+(symvar (V) by default): a function whose gradient is V; with the base
+point Y, the one that is 0 at Y. NaN if V is not a gradient field.
+
+    syms x y z
+    potential ([x, y, z*exp(z)], [x y z])   % x^2/2 + y^2/2 + exp(z)*(z - 1)
+''')
+def _potential(v, x=None, y=None):
+    field = _field('potential', v)
+    variables = _field_variables('potential', v, x)
+    if len(field) != len(variables):
+        raise Error(f'potential: V has {len(field)} elements and X {len(variables)}')
+    for (i, a), (j, b) in itertools.combinations(enumerate(field), 2):
+        if not _is_zero(sp.diff(a, variables[j]) - sp.diff(b, variables[i])):
+            return sp.nan
+    phi = sp.S.Zero
+    for component, var in zip(field, variables):
+        rest = sp.simplify(component - sp.diff(phi, var))
+        phi += sp.integrate(rest, var)
+    if y is not None:
+        base = _field('potential', y, 'Y')
+        if len(base) != len(variables):
+            raise Error(f'potential: Y has {len(base)} elements and X {len(variables)}')
+        phi -= phi.subs(dict(zip(variables, base)), simultaneous=True)
+    return sp.simplify(phi)
+
+
+@kulsym.octave_function('vectorPotential', help='''
+-- vectorPotential (V)
+-- vectorPotential (V, X)
+Vector potential of a three-dimensional field V with respect to the
+variables X (the first three of symvar (V) by default): a field A, with
+third component 0, whose curl is V; NaN entries if the divergence of V is
+not 0.
+
+    syms x y z
+    vectorPotential ([x^2*y, -x*y^2/2, -x*y*z], [x y z])
+    % [-x*y^2*z/2; -x^2*y*z; 0]
+''')
+def _vector_potential(v, x=None):
+    (u, w, c), (x1, x2, x3) = field, variables = _field3('vectorPotential', v, x)
+    if not _is_zero(sum(sp.diff(f, var) for f, var in zip(field, variables))):
+        return _column((sp.nan,) * 3)
+    a1 = sp.integrate(w, x3)
+    a2 = -sp.integrate(u, x3)
+    rest = sp.simplify(c - (sp.diff(a2, x1) - sp.diff(a1, x2)))
+    a2 += sp.integrate(rest, x1)
+    return _column((sp.simplify(a1), sp.simplify(a2), sp.S.Zero))
+
+
+# ---- integral transforms ------------------------------------------------------------
+
+
+def _transform_variables(f, args, preferred, target, alternative):
+    """(var, transVar) of T(f), T(f, transVar), T(f, var, transVar): var is the
+    variable named preferred if f has it (else symvar (f, 1)); transVar is
+    named target, or alternative when var is so named."""
+    if len(args) > 2:
+        raise Error('called with too many inputs')
+    if len(args) == 2:
+        return args
+    var = None
+    if preferred is not None:
+        var = next((s for s in kulsym.free_symbols(f) if s.name == preferred), None)
+    if var is None:
+        var = _default_variable(f)
+    if args:
+        return var, args[0]
+    return var, _named(f, alternative if var.name == target else target)
+
+
+def _transform(name, preferred, target, alternative, element):
+    """The Octave function of a transform: element(e, var, transVar) over
+    f's elements, with scalar expansion of var and transVar."""
+    def transform(f, *args):
+        f = _formula(_value(name, f))
+        try:
+            var, new = _transform_variables(f, args, preferred, target, alternative)
+        except Error as error:
+            raise Error(f'{name}: {error}')
+        for v in (var, new):
+            for e in _elements(_formula(_value(name, v, 'a variable'))):
+                _variable(name, e, functions=True)
+        return kulsym.elementwise(name, element, f, _formula(var), _formula(new))
+    return transform
+
+
+def _linear(transform_term):
+    """A transform applied term by term, factors free of the variable taken out."""
+    def transform(e, x, w):
+        e = sp.expand(e) if e.is_Add else e
+        total = sp.S.Zero
+        for term in sp.Add.make_args(e):
+            constant, rest = term.as_independent(x, as_Add=False)
+            total += constant * transform_term(rest, x, w)
+        return total
+    return transform
+
+
+def _laplace_term(e, t, s):
+    try:
+        return sp.laplace_transform(e, t, s, noconds=True)
+    except (NotImplementedError, ValueError, TypeError):
+        return sp.LaplaceTransform(e, t, s)
+
+
+def _ilaplace_term(e, s, t):
+    try:
+        r = sp.inverse_laplace_transform(e, s, t)
+    except (NotImplementedError, ValueError, TypeError):
+        return sp.InverseLaplaceTransform(e, s, t, None)
+    # only t >= 0 is meant: the step at 0 is 1 there
+    return r.subs(sp.Heaviside(t), 1)
+
+
+def _fourier_term(e, x, w):
+    """SymPy's transform has the kernel e^(-2*pi*i*x*k): F(w) is its value at
+    k = w/(2*pi). Constants, impulses, steps and e^(i*a*x) factors, which have
+    no integral in SymPy's sense, are taken first."""
+    if not e.has(x):
+        return 2 * sp.pi * e * sp.DiracDelta(w)
+    if isinstance(e, sp.DiracDelta) and len(e.args) == 1:
+        a = sp.solve(e.args[0], x)
+        if len(a) == 1 and sp.diff(e.args[0], x).is_number:
+            return sp.exp(-sp.I * a[0] * w) / abs(sp.diff(e.args[0], x))
+    if e == sp.Heaviside(x):
+        return sp.pi * sp.DiracDelta(w) - sp.I / w
+    shift, rest = sp.S.Zero, sp.S.One
+    for factor in sp.Mul.make_args(e):
+        exponent = factor.exp if isinstance(factor, sp.exp) else None
+        a = sp.simplify(exponent / (sp.I * x)) if exponent is not None else None
+        if a is not None and not a.has(x):
+            shift += a
+        else:
+            rest *= factor
+    if shift != 0:
+        return _fourier(rest, x, w - shift)
+    if e.has(sp.sin, sp.cos):
+        rewritten = sp.expand(e.rewrite(sp.exp))
+        if rewritten != e:
+            return _fourier(rewritten, x, w)
+    try:
+        r = sp.fourier_transform(e, x, w / (2 * sp.pi))
+    except (NotImplementedError, ValueError, TypeError):
+        r = None
+    if r is None or r.has(sp.FourierTransform):
+        return sp.FourierTransform(e, x, w)
+    return r
+
+
+_fourier = _linear(_fourier_term)
+
+
+def _ifourier_term(e, w, x):
+    """f(x) = 1/(2*pi) * integral of F(w) e^(i*w*x) dw, SymPy's inverse at
+    w = 2*pi*k."""
+    if not e.has(w):
+        return e * sp.DiracDelta(x)
+    if isinstance(e, sp.DiracDelta) and len(e.args) == 1 and sp.diff(e.args[0], w) == 1:
+        return sp.exp(-sp.I * (e.args[0] - w) * x) / (2 * sp.pi)
+    k = sp.Dummy('k', real=True)
+    try:
+        r = sp.inverse_fourier_transform(e.subs(w, 2 * sp.pi * k), k, x)
+    except (NotImplementedError, ValueError, TypeError):
+        r = None
+    if r is None or r.has(sp.InverseFourierTransform) or r.has(k):
+        return sp.InverseFourierTransform(e, w, x)
+    return r
+
+
+def _held(name):
+    """An unevaluated call name(f, var, transVar), shown as such."""
+    function = sp.Function(name)
+    return lambda e, x, y: function(e, x, y)
+
+
+def _convergent_case(r):
+    """The value of a summation where it converges (SymPy adds the divergent
+    case as an unevaluated sum)."""
+    if isinstance(r, sp.Piecewise):
+        for piece in r.args:
+            if not piece.expr.has(sp.Sum):
+                return piece.expr
+    return r
+
+
+def _ztrans_term(e, n, z):
+    j = sp.Dummy(n.name, integer=True, nonnegative=True)
+    try:
+        r = _convergent_case(sp.summation(e.subs(n, j) * z ** (-j), (j, 0, sp.oo)))
+    except (NotImplementedError, ValueError, TypeError):
+        r = None
+    if r is None or r.has(sp.Sum) or r.has(j):
+        return _held('ztrans')(e, n, z)
+    return sp.factor(sp.simplify(r))
+
+
+def _iztrans_term(e, z, n):
+    """f(n) from a rational F(z): the partial fractions of F(z)/z, each
+    c*z/(z - p)^m being c*nchoosek(n, m - 1)*p^(n - m + 1) and each c*z^(1 - m)
+    a kroneckerDelta at n = m - 1."""
+    if not e.has(z):
+        return e * sp.KroneckerDelta(n, 0)
+    g = sp.cancel(e / z)
+    if not g.is_rational_function(z):
+        return _held('iztrans')(e, z, n)
+    total = sp.S.Zero
+    for term in sp.Add.make_args(sp.apart(g, z, full=True).doit()):
+        c, rest = term.as_independent(z, as_Add=False)
+        base, m = rest.as_base_exp()
+        m = -m
+        if base == z and m.is_integer and m >= 1:
+            total += c * sp.KroneckerDelta(n, m - 1)
+            continue
+        p = z - base if sp.diff(base, z) == 1 else None
+        if p is None or not m.is_integer or m < 1 or p.has(z):
+            return _held('iztrans')(e, z, n)
+        total += c * sp.expand_func(sp.binomial(n, m - 1)) * p ** (n - m + 1)
+    return sp.powsimp(sp.simplify(total))
+
+
+_TRANSFORMS = [
+    # name, variable, its default name, transform variable, its alternative, term
+    ('laplace', 't', 's', 'z', _laplace_term,
+     'Laplace transform F(s), the integral of f(t)*exp(-s*t) from 0 to Inf',
+     'laplace (exp (-a*t))     % 1/(a + s)'),
+    ('ilaplace', 's', 't', 'x', _ilaplace_term,
+     'inverse Laplace transform f(t) (for t >= 0)',
+     'ilaplace (1/(s - a))     % exp(a*t)'),
+    ('fourier', None, 'w', 'v', _fourier_term,
+     'Fourier transform F(w), the integral of f(x)*exp(-1i*w*x) over the real line',
+     'fourier (exp (-x^2))     % pi^(1/2)*exp(-w^2/4)'),
+    ('ifourier', 'w', 'x', 't', _ifourier_term,
+     'inverse Fourier transform f(x), 1/(2*pi) times the integral of '
+     'F(w)*exp(1i*w*x) over the real line',
+     'ifourier (pi^(1/2)*exp (-w^2/4))   % exp(-x^2)'),
+    ('ztrans', 'n', 'z', 'w', _ztrans_term,
+     'Z-transform F(z), the sum of f(n)*z^(-n) over n >= 0',
+     'ztrans (a^n)             % z/(z - a)'),
+    ('iztrans', 'z', 'n', 'k', _iztrans_term,
+     'inverse Z-transform f(n) of a rational F(z)',
+     'iztrans (z/(z - 2))      % 2^n'),
+]
+
+for _name, _var, _target, _alternative, _term, _what, _example in _TRANSFORMS:
+    _defaults = (f"{_var} if F has it, else symvar (F, 1)" if _var else 'symvar (F, 1)')
+    kulsym.octave_function(_name, help=f'''
+-- {_name} (F)
+-- {_name} (F, TRANSVAR)
+-- {_name} (F, VAR, TRANSVAR)
+The {_what}, element by element (VAR and TRANSVAR may be arrays, with
+scalar expansion). VAR is {_defaults}; TRANSVAR is {_target}, or {_alternative}
+when VAR is {_target}. Without closed form the call stays unevaluated.
+
+    {_example}
+''')(_transform(_name, _var, _target, _alternative,
+                _linear(_term) if _name not in ('fourier',) else _fourier))
