@@ -1591,3 +1591,608 @@ def _argnames(f):
     if not isinstance(f, SymFun):
         raise Error('argnames: F must be a symbolic function (symfun)')
     return array(1, len(f.vars), f.vars)
+
+
+# ---- numbers and truths back ------------------------------------------------------
+
+
+def _to_double(e):
+    """One element as a Python float or complex; Error naming a free variable."""
+    if e is _sp.true or e is _sp.false:
+        return 1.0 if e is _sp.true else 0.0
+    if not isinstance(e, _sp.Expr):
+        raise Error(f"double: cannot convert the condition '{_text(e)}' to a number "
+                    '(logical or isAlways decide it)')
+    if e.free_symbols:
+        names = ', '.join(s.name for s in _by_name(e.free_symbols))
+        raise Error(f"double: cannot convert '{_text(e)}' to a number: it has the free "
+                    f'variable{"s" if len(e.free_symbols) > 1 else ""} {names}')
+    if e is _sp.zoo:
+        return _math.inf
+    if e is _sp.nan:
+        return _math.nan
+    value = e.evalf(17)
+    if not value.is_Number:
+        re, im = value.as_real_imag()
+        if not (re.is_Number and im.is_Number):
+            raise Error(f"double: cannot evaluate '{_text(e)}' to a number")
+        return complex(float(re), float(im)) if im != 0 else float(re)
+    return float(value)
+
+
+def _numbers(f, payload, logical=False):
+    rows, cols, flat = parts(payload)
+    return Numbers(rows, cols, [f(e) for e in flat], logical=logical)
+
+
+@octave_function('double', help='''
+-- double (S)
+The double (or complex) array of a sym array of numbers; a free variable is
+an error naming it.
+
+    double (sym (1)/3)            % 0.3333
+    double (subs (x^2, x, 2))     % 4
+''')
+def _double(s):
+    return _numbers(_to_double, _sym_of_object(s))
+
+
+@octave_function('logical', help='''
+-- logical (COND)
+The logical array of a sym condition (or array), judged literally: numbers
+compared exactly, no simplification, assumptions ignored. A condition that
+cannot be decided so (x == 1) is an error naming it; isAlways decides
+mathematically.
+
+    logical (sym (1)/3 < sym (1)/2)    % true
+''')
+def _logical(c):
+    return _numbers(lambda e: _element_truth(e, 'logical'), _sym_of_object(c), logical=True)
+
+
+def _decided(e):
+    """True or False when SymPy settles e (a Boolean), else None."""
+    if e is _sp.true:
+        return True
+    if e is _sp.false:
+        return False
+    return None
+
+
+def _sign_truth(kind, d):
+    """The truth of d <kind> 0 from the signs SymPy knows of d."""
+    facts = {'==': d.is_zero, '~=': None if d.is_zero is None else not d.is_zero,
+             '<': d.is_extended_negative, '<=': d.is_extended_nonpositive}[kind]
+    if kind in ('<', '<=') and facts is False and not d.is_extended_real:
+        return None        # not negative because not real: no order to judge
+    return facts
+
+
+def _relation_truth(e):
+    lhs, rhs = e.lhs, e.rhs
+    kind = {_sp.Eq: '==', _sp.Ne: '~=', _sp.Lt: '<', _sp.Le: '<=',
+            _sp.Gt: '<', _sp.Ge: '<='}[type(e)]
+    small, large = (lhs, rhs) if type(e) not in (_sp.Gt, _sp.Ge) else (rhs, lhs)
+    if kind in ('==', '~=') and not (isinstance(lhs, _sp.Expr) and isinstance(rhs, _sp.Expr)):
+        same = _decided(_sp.Equivalent(lhs, rhs).simplify()) if lhs != rhs else True
+        return same if kind == '==' or same is None else not same
+    d = small - large
+    found = _sign_truth(kind, d)
+    if found is None:
+        d = _sp.simplify(d)
+        found = _sign_truth(kind, d)
+    return found
+
+
+def _set_truth(e):
+    """e decided over the set of values the assumptions leave its one real
+    variable, or None."""
+    variables = e.free_symbols
+    if len(variables) != 1:
+        return None
+    (v,) = variables
+    if not v.is_real:
+        return None
+    plain = _sp.Symbol(v.name)
+    domain = _sp.S.Reals
+    for flag, d in (('integer', _sp.S.Integers), ('rational', _sp.S.Rationals)):
+        if v.assumptions0.get(flag):
+            domain = d
+    for c in _conditions:
+        if _condition_names(c) == {v.name}:
+            domain = domain.intersect(c.as_set())
+    for flag, d in (('positive', _sp.Interval.open(0, _sp.oo)),
+                    ('negative', _sp.Interval.open(-_sp.oo, 0)),
+                    ('nonnegative', _sp.Interval(0, _sp.oo)),
+                    ('nonpositive', _sp.Interval(-_sp.oo, 0))):
+        if v.assumptions0.get(flag):
+            domain = domain.intersect(d)
+    wanted = _plain(e).as_set()
+    if domain.is_subset(wanted):
+        return True
+    if domain.intersect(wanted) is _sp.S.EmptySet:
+        return False
+    return None
+
+
+def _always(e):
+    """Is e true for all values of its variables under the assumptions:
+    True, False, or None when that cannot be decided."""
+    found = _literal_truth(e)
+    if found is None:
+        found = _proven(e)
+    if found is None:
+        try:
+            found = _set_truth(e)
+        except (TypeError, NotImplementedError, ValueError, AttributeError):
+            found = None
+    if found is None and _counterexample(e):
+        found = False
+    return found
+
+
+def _proven(e):
+    """e decided by the parts SymPy can judge: signs of relation sides
+    (simplified if need be) and the logical operators over them."""
+    if isinstance(e, _sp.And):
+        found = [_always(a) for a in e.args]
+        return True if all(found) else (False if False in found else None)
+    if isinstance(e, _sp.Or):
+        found = [_always(a) for a in e.args]
+        return True if True in found else None
+    if isinstance(e, _sp.Not):
+        inner = e.args[0]
+        negated = inner.negated if isinstance(inner, _sp.core.relational.Relational) else None
+        return _always(negated) if negated is not None else None
+    if isinstance(e, _sp.core.relational.Relational):
+        try:
+            return _relation_truth(e)
+        except (TypeError, NotImplementedError, ValueError):
+            return None
+    if isinstance(e, _sp.Expr):
+        return None if e.is_zero is None else not e.is_zero
+    return None
+
+
+_SAMPLES = (_sp.Rational(7, 5), _sp.Rational(-3, 7), _sp.Integer(2), _sp.Rational(1, 3),
+            _sp.Integer(-5), _sp.Rational(31, 10), _sp.Integer(0), _sp.Rational(7, 5) + _sp.I / 3)
+
+
+def _fits(sample, v):
+    """Does the sample value have every flag the variable has?"""
+    for flag, value in v.assumptions0.items():
+        known = getattr(sample, f'is_{flag}', None)
+        if known is not None and known != value:
+            return False
+    return True
+
+
+def _counterexample(e):
+    """Is there a point (of a few simple values meeting the assumptions)
+    where e is plainly false? Decided exactly, so a point found is proof."""
+    import itertools
+    variables = _by_name(e.free_symbols)
+    if not variables or len(variables) > 3:
+        return False
+    choices = [[s for s in _SAMPLES if _fits(s, v)][:5] for v in variables]
+    names = {v.name for v in variables}
+    assumed = [_current(c) for c in _conditions if _condition_names(c) & names]
+    for point in itertools.product(*choices):
+        mapping = dict(zip(variables, point))
+
+        def at_point(part):
+            return part.xreplace(mapping)
+        try:
+            if all(_literal_truth(_replaced(c, at_point)) is True for c in assumed) \
+                    and _literal_truth(_replaced(e, at_point)) is False:
+                return True
+        except (TypeError, ValueError, ZeroDivisionError):
+            continue
+    return False
+
+
+_UNKNOWN = ('falseWithWarning', 'false', 'true', 'error')
+
+
+@octave_function('isAlways', help='''
+-- isAlways (COND)
+-- isAlways (COND, 'Unknown', MODE)
+Whether a sym condition (element by element for arrays) holds for all values
+of its variables under their assumptions, decided mathematically. A condition
+that cannot be decided gives MODE's answer: 'falseWithWarning' (the default:
+false and a warning), 'false', 'true', or 'error'.
+
+    isAlways (x^2 + 1 > 0)       % false: x is complex; true after assume (x, 'real')
+    isAlways (sin (x)^2 + cos (x)^2 == 1)    % true
+''')
+def _is_always(cond, *options):
+    mode = 'falseWithWarning'
+    if options:
+        if len(options) != 2 or not isinstance(options[0], str) or options[0].lower() != 'unknown':
+            raise Error("isAlways: options are 'Unknown', MODE")
+        modes = {m.lower(): m for m in _UNKNOWN}
+        mode = modes.get(str(options[1]).lower())
+        if mode is None:
+            raise Error("isAlways: MODE must be 'falseWithWarning', 'false', 'true' or 'error'")
+
+    def element(e):
+        found = _always(e)
+        if found is not None:
+            return found
+        if mode == 'error':
+            raise Error(f"isAlways: cannot decide whether '{_text(e)}' always holds")
+        if mode == 'falseWithWarning':
+            warn(f"isAlways: cannot prove '{_text(e)}'; the answer is false")
+        return mode == 'true'
+    return _numbers(element, _sym_of_object(cond), logical=True)
+
+
+def _same(a, b, nan_equal):
+    if isinstance(a, SymFun) or isinstance(b, SymFun):
+        if not (isinstance(a, SymFun) and isinstance(b, SymFun)) or a.vars != b.vars:
+            return False
+        a, b = a.formula, b.formula
+    if isinstance(a, str) or isinstance(b, str) or isinstance(a, (list, dict)) \
+            or isinstance(b, (list, dict)):
+        return a == b
+    a, b = _sym_of_object(a), _sym_of_object(b)
+    if size(a) != size(b):
+        return False
+    for x, y in zip(parts(a)[2], parts(b)[2]):
+        if x != y:
+            return False
+        if not nan_equal and x.has(_sp.nan):
+            return False
+    return True
+
+
+def _isequal_row(name, nan_equal):
+    def isequal(a, b, *more):
+        values = (a, b) + more
+        return all(_same(values[0], v, nan_equal) for v in values[1:])
+    return isequal
+
+
+octave_function('isequal', help='''
+-- isequal (A, B, ...)
+Whether the values have the same size and structurally identical elements
+(isequal ((x+1)^2, x^2+2*x+1) is false); NaN is not equal to itself.
+''')(_isequal_row('isequal', False))
+
+octave_function('isequaln', help='''
+-- isequaln (A, B, ...)
+As isequal, with NaN equal to NaN.
+''')(_isequal_row('isequaln', True))
+
+
+@octave_function('has', help='''
+-- has (EXPR, SUB)
+Whether SUB occurs in EXPR, element by element over an array EXPR (SUB an
+array: any of its elements).
+
+    has (x^2 + y, x)          % true
+    has ([x, y+1], y)         % [false, true]
+''')
+def _has(expr, sub):
+    subs_ = [_as_operand(s) for s in parts(sub)[2]]
+    if isinstance(sub, SymFun):
+        subs_ = [sub.formula] if not isinstance(sub.formula, Array) else list(sub.formula.flat)
+    return _numbers(lambda e: any(e.has(s) for s in subs_), _sym_of_object(expr), logical=True)
+
+
+@octave_function('symvar', help='''
+-- symvar (S)
+-- symvar (S, N)
+The free variables of S as a sym row, sorted by character code (upper case
+before lower case); of a symbolic function, its arguments first. With N, the
+N variables closest to x (of equal first letters, by character order).
+
+    symvar (b + A + a)          % [A, a, b]
+    symvar (a + t + z, 2)       % [t, z]
+''')
+def _symvar(s, n=None):
+    if isinstance(s, str):
+        raise Error('symvar: S must be a sym value (use str2sym for text)')
+    if n is not None:
+        n = _positive_integer('symvar', 'N', n, 0)
+    found = symvar(s if isinstance(s, SymFun) else _sym_of_object(s), n)
+    return array(1, len(found), found) if len(found) != 1 else found[0]
+
+
+@octave_function('findsym', help='''
+-- findsym (S)
+-- findsym (S, N)
+The free variables of S as text, comma separated, in symvar's order (N: the
+N closest to x).
+
+    findsym (y + x*a)       % 'a,x,y'
+''')
+def _findsym(s, n=None):
+    if n is not None:
+        n = _positive_integer('findsym', 'N', n, 0)
+    return ','.join(v.name for v in symvar(s if isinstance(s, SymFun) else _sym_of_object(s), n))
+
+
+def _children_of(e):
+    if isinstance(e, (_sp.Symbol, _sp.Number, _sp.NumberSymbol)) or not e.args \
+            or e in (_sp.I, _sp.true, _sp.false):
+        return [e]
+    if isinstance(e, _sp.Contains):
+        return [e.args[0]]
+    return list(e.args)
+
+
+@octave_function('children', help='''
+-- children (EXPR)
+-- children (EXPR, IND)
+The operands of EXPR as a cell row: terms of a sum, factors of a product,
+base and exponent, a function's arguments, the sides of a relation (a
+variable or a number: itself). An array gives a cell of cells, one per
+element column by column. IND picks operands.
+
+    children (x^2 + sin (y))       % {x^2, sin(y)} in an internal order
+''')
+def _children(expr, ind=None):
+    value = _sym_of_object(expr.formula if isinstance(expr, SymFun) else expr)
+
+    def pick(found):
+        if ind is None:
+            return found
+        chosen = []
+        for k in parts(ind)[2]:
+            k = _positive_integer('children', 'IND', k, 1)
+            if k > len(found):
+                raise Error(f'children: index ({k}) out of bound {len(found)}')
+            chosen.append(found[k - 1])
+        return chosen if len(chosen) != 1 or isinstance(ind, Array) else chosen[0]
+    if isinstance(value, Array):
+        return [pick(_children_of(e)) for e in value.flat]
+    return pick(_children_of(value))
+
+
+# ---- subs ---------------------------------------------------------------------------
+
+
+def _subs_pairs(old, new):
+    """[(old scalar, new payload)] of subs' OLD and NEW: one pair, or cells or
+    arrays of equally many (each NEW of a cell may be an array)."""
+    if isinstance(old, list) or isinstance(new, list):
+        olds = old if isinstance(old, list) else list(parts(old)[2])
+        news = new if isinstance(new, list) else list(parts(new)[2])
+    elif isinstance(old, Array) or isinstance(old, SymFun) and isinstance(old.formula, Array):
+        olds = list(parts(old)[2])
+        news = list(parts(new)[2]) if len(parts(new)[2]) == len(olds) else None
+        if news is None:
+            raise Error(f'subs: OLD and NEW must have the same number of elements '
+                        f'({_shape_text(size(old))} and {_shape_text(size(new))})')
+    else:
+        olds, news = [old], [new]
+    if len(olds) != len(news):
+        raise Error(f'subs: OLD and NEW must have the same number of elements '
+                    f'({len(olds)} and {len(news)})')
+    pairs = []
+    for o, n in zip(olds, news):
+        if isinstance(o, SymFun):
+            o = o.formula
+        if isinstance(o, (list, Array)):
+            raise Error('subs: each element of OLD must be one variable or expression')
+        if isinstance(o, str):
+            o = symbol(_checked_name('subs', o))
+        pairs.append((_as_operand(o), n.formula if isinstance(n, SymFun) else _sym_of_object(n)))
+    return pairs
+
+
+def _substituted(e, olds, values):
+    """e with the olds replaced by values at once, then evaluated; relations
+    and in() are rebuilt, not decided."""
+    if len(olds) == 1:
+        o, v = olds[0], values[0]
+
+        def replace(part):
+            return part.subs(o, v)
+    else:
+        mapping = list(zip(olds, values))
+
+        def replace(part):
+            return part.subs(mapping, simultaneous=True)
+    if isinstance(e, _sp.logic.boolalg.Boolean) and not isinstance(e, _sp.Symbol):
+        return _replaced(e, replace)
+    return replace(e)
+
+
+@octave_function('subs', help='''
+-- subs (S, NEW)
+-- subs (S, OLD, NEW)
+S with OLD (a variable, a call f(x) or a subexpression) replaced by NEW, then
+evaluated; OLD is symvar (S, 1) when not given. Several at once: OLD and NEW
+cells or arrays of equally many (subs (S, [x y], [1 2]), subs (S, {x, y},
+{A, B})). An array NEW gives the result its shape, element by element, and
+so does an array S (subs (x^2, x, [1 2 3]) is [1, 4, 9]). Relations stay
+relations; a symbolic function stays one.
+
+    subs (x^2 + y, x, 2)          % y + 4
+    subs (x*y, {x, y}, {2, 3})    % 6
+''')
+def _subs(s, *rest):
+    if not rest:
+        raise Error('subs: give OLD and NEW, or NEW (the workspace form subs (S) '
+                    'takes the values of the variables of the same name)')
+    if len(rest) > 2:
+        raise Error('subs: called with too many inputs')
+    formula = s.formula if isinstance(s, SymFun) else s
+    if len(rest) == 1:
+        old, new = (s.vars[0] if isinstance(s, SymFun) else default_variable(formula)), rest[0]
+    else:
+        old, new = rest
+    if (isinstance(formula, _sp.Basic) and isinstance(old, _sp.Symbol)
+            and isinstance(new, _sp.Basic) and not isinstance(formula, _sp.logic.boolalg.Boolean)):
+        result = formula.subs(old, new)         # the common case, kept short
+    else:
+        pairs = _subs_pairs(old, new)
+        olds = [o for o, _ in pairs]
+        result = elementwise('subs', lambda e, *values: _substituted(e, olds, values),
+                             _sym_of_object(formula), *(n for _, n in pairs))
+    if isinstance(s, SymFun):
+        return SymFun(result, s.vars)
+    return result
+
+
+# ---- logic as functions, and tests of numbers --------------------------------------
+
+
+def _fold_row(op):
+    def combine(a, b, *more):
+        result = binary[op](a, b)
+        for m in more:
+            result = binary[op](result, m)
+        return result
+    return combine
+
+
+octave_function('and', help='''
+-- and (A, B, ...)
+A & B & ...: the logical formula of sym conditions, element by element.
+''')(_fold_row('&'))
+
+octave_function('or', help='''
+-- or (A, B, ...)
+A | B | ...: the logical formula of sym conditions, element by element.
+''')(_fold_row('|'))
+
+
+@octave_function('not', help='''
+-- not (A)
+~A: the negation of a sym condition, element by element.
+''')
+def _not_row(a):
+    return unary['!'](a)
+
+
+@octave_function('xor', help='''
+-- xor (A, B)
+Exclusive or of sym conditions, element by element: true when exactly one is.
+
+    xor (x > 0, y > 0)
+''')
+def _xor(a, b):
+    def element(p, q):
+        return _sp.Xor(_condition('xor', p), _condition('xor', q))
+    return _with_symfuns('xor', lambda p, q: elementwise('xor', element, p, q))(a, b)
+
+
+def _is_nan(e):
+    return e is _sp.nan or (isinstance(e, _sp.Expr) and e.has(_sp.nan))
+
+
+def _is_inf(e):
+    if not isinstance(e, _sp.Expr) or _is_nan(e):
+        return False
+    if e.is_infinite:
+        return True
+    return e.has(_sp.oo, -_sp.oo, _sp.zoo)
+
+
+def _number_test(name, test, description):
+    def row(a):
+        return _numbers(test, _sym_of_object(a), logical=True)
+    octave_function(name, help=f'''
+-- {name} (S)
+{description}, element by element: a logical array of S's size. Exactly one
+of isfinite, isinf and isnan holds for each element.
+''')(row)
+
+
+_number_test('isnan', _is_nan, 'Whether an element is NaN (anything containing NaN is)')
+_number_test('isinf', _is_inf, 'Whether an element is infinite (sums and products with '
+             'Inf are)')
+_number_test('isfinite', lambda e: not (_is_nan(e) or _is_inf(e)),
+             'Whether an element is finite (neither infinite nor NaN; variables count as finite)')
+
+
+# ---- cells and class-sym constructors ----------------------------------------------
+
+
+@octave_function('sym2cell', help='''
+-- sym2cell (A)
+The elements of a sym array in a cell: a vector gives a cell row of its
+elements, a matrix a cell of its rows (each a cell row).
+''')
+def _sym2cell(a):
+    rows, cols, flat = parts(_sym_of_object(a))
+    if rows == 1 or cols == 1:
+        return list(flat)
+    return [[flat[j * rows + i] for j in range(cols)] for i in range(rows)]
+
+
+def _concatenated(name, blocks, horizontal):
+    """Blocks (payloads) joined side by side (or one below another)."""
+    blocks = [_sym_of_object(b) for b in blocks]
+    blocks = [b for b in blocks if size(b) != (0, 0)] or blocks[:1]
+    if not blocks:
+        return Array(0, 0, ())
+    if horizontal:
+        rows = size(blocks[0])[0]
+        if any(size(b)[0] != rows for b in blocks):
+            raise Error(f'{name}: the blocks of a row must have equally many rows')
+        flat = tuple(e for b in blocks for e in parts(b)[2])
+        return array(rows, sum(size(b)[1] for b in blocks), flat)
+    return _transpose(_concatenated(name, [_transpose(b) for b in blocks], True))
+
+
+@octave_function('cell2sym', help='''
+-- cell2sym (C)
+The sym array of a cell of sym values or numbers: a cell row joins its
+elements side by side, a cell of cell rows stacks the rows.
+
+    cell2sym ({x, 1/2, y})      % [x, 1/2, y]
+''')
+def _cell2sym(c):
+    if not isinstance(c, list):
+        raise Error('cell2sym: C must be a cell')
+    if c and all(isinstance(r, list) for r in c):
+        return _concatenated('cell2sym', [_concatenated('cell2sym', r, True) for r in c], False)
+    if any(isinstance(r, list) for r in c):
+        raise Error('cell2sym: C must hold sym values or numbers (or cell rows of them)')
+    return _concatenated('cell2sym', c, True)
+
+
+def _class_dims(name, args):
+    """(rows, cols) of zeros (..., 'sym'), ones, eye: the dimensions before
+    the class name ('like', X also asks for sym)."""
+    args = list(args)
+    if args and isinstance(args[-1], str):
+        if args[-1] != 'sym':
+            raise Error(f"{name}: the class must be 'sym', not '{args[-1]}'")
+        args.pop()
+    elif len(args) >= 2 and args[-2] == 'like':
+        args = args[:-2]
+    if any(isinstance(a, str) for a in args):
+        raise Error(f"{name}: give the dimensions, then 'sym'")
+    if not args:
+        return 1, 1
+    if len(args) == 1:
+        return _dimensions(name, args[0])
+    if len(args) == 2:
+        return (_positive_integer(name, 'the size', args[0], 0),
+                _positive_integer(name, 'the size', args[1], 0))
+    raise Error(f'{name}: N-D sym arrays are not supported')
+
+
+def _filled_row(name, element, description):
+    def row(*args):
+        rows, cols = _class_dims(name, args)
+        return array(rows, cols, (element(i, j) for j in range(cols) for i in range(rows)))
+    octave_function(name, help=f'''
+-- {name} (N, 'sym')
+-- {name} (M, N, 'sym')
+-- {name} ([M N], 'sym')
+{description} of class sym (also {name} (..., 'like', S) with S a sym).
+
+    A = {name} (2, 3, 'sym');
+''')(row)
+
+
+_filled_row('zeros', lambda i, j: _sp.S.Zero, 'An M x N array of sym zeros')
+_filled_row('ones', lambda i, j: _sp.S.One, 'An M x N array of sym ones')
+_filled_row('eye', lambda i, j: _sp.S.One if i == j else _sp.S.Zero,
+            'The M x N sym identity matrix (ones on the diagonal)')
