@@ -168,6 +168,9 @@ class Values(unittest.TestCase):
         ('all', [M(1, 1, sp.pi)], 1, (True,)),
         ('all', [M(1, sp.Eq(1, 1), sp.Lt(xr ** 2, -1))], 1, (False,)),
         ('any', [M(1, 0, sp.Le(0, xr ** 2))], 1, (True,)),
+        ('any', [M(1, 0, sp.sin(x) ** 2 + sp.cos(x) ** 2 - 1)], 1, (False,)),
+        ('all', [M(1, sp.Eq(sp.sin(x) ** 2 + sp.cos(x) ** 2, 1), 2)], 1, (True,)),
+        ('any', [M(1, 0, x)], 1, (False,)),
         ('all', [EMPTY], 1, (True,)),
         ('any', [EMPTY], 1, (False,)),
     ]

@@ -1120,16 +1120,22 @@ def find(A, n=None, direction='first', nargout=1):
     return outputs[:nargout]
 
 
-def _holds(e):
-    """Whether an element is true (a condition) or nonzero (a value) for
-    every value of its variables, as isAlways judges it."""
-    condition = e if isinstance(e, (sp.logic.boolalg.Boolean, sp.core.relational.Relational)) \
-        and not isinstance(e, sp.Expr) else sp.Ne(e, 0)
-    if condition in (sp.S.true, sp.S.false):
-        return condition is sp.S.true
-    if 'isAlways' in kulsym.FUNCTIONS:
-        return bool(kulsym.call('isAlways', [condition], 1)[0])
-    return bool(condition.simplify() is sp.S.true)
+def _condition(e):
+    """An element as a condition: itself if it is one, else 'e ~= 0'."""
+    if isinstance(e, (sp.logic.boolalg.Boolean, sp.core.relational.Relational)) \
+            and not isinstance(e, sp.Expr):
+        return e
+    return sp.Ne(e, 0)
+
+
+def _hold(rows, cols, flat):
+    """Whether each element holds for every value of its variables, as isAlways
+    judges it (an undecidable one does not, silently)."""
+    conditions = [_condition(e) for e in flat]
+    if all(c in (sp.S.true, sp.S.false) for c in conditions):
+        return [c is sp.S.true for c in conditions]
+    judged = kulsym.call('isAlways', [array(rows, cols, conditions), 'Unknown', 'false'], 1)[0]
+    return list(judged.values) if isinstance(judged, Numbers) else [bool(judged)]
 
 
 def _judge(name, A, dim, combine, empty_value):
@@ -1137,7 +1143,8 @@ def _judge(name, A, dim, combine, empty_value):
     if dim is None and rows == 0 and cols == 0:
         return empty_value
     dim = _reduction_dim(name, rows, cols, dim)
-    values = [combine(_holds(e) for e in line) for line in _lines(rows, cols, flat, dim)]
+    verdicts = _hold(rows, cols, flat) if flat else []
+    values = [combine(line) for line in _lines(rows, cols, verdicts, dim)]
     return _logicals(*_reduced_shape(rows, cols, dim), values)
 
 
