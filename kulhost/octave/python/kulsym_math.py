@@ -837,15 +837,16 @@ def _transform(name, preferred, target, alternative, element):
     return transform
 
 
-def _linear(transform_term):
-    """A transform applied term by term, factors free of the variable taken out."""
+def _linear(transform_term, tidy=None):
+    """A transform applied term by term, factors free of the variable taken
+    out (then tidy(total), where given)."""
     def transform(e, x, w):
         e = sp.expand(e) if e.is_Add else e
         total = sp.S.Zero
         for term in sp.Add.make_args(e):
             constant, rest = term.as_independent(x, as_Add=False)
             total += constant * transform_term(rest, x, w)
-        return total
+        return tidy(total) if tidy else total
     return transform
 
 
@@ -968,28 +969,28 @@ def _iztrans_term(e, z, n):
         if p is None or not m.is_integer or m < 1 or p.has(z):
             return _held('iztrans')(e, z, n)
         total += c * sp.expand_func(sp.binomial(n, m - 1)) * p ** (n - m + 1)
-    return sp.powsimp(sp.simplify(total))
+    return sp.simplify(total)
 
 
 _TRANSFORMS = [
     # name, variable, its default name, transform variable, its alternative, term
-    ('laplace', 't', 's', 'z', _laplace_term,
+    ('laplace', 't', 's', 'z', _linear(_laplace_term),
      'Laplace transform F(s), the integral of f(t)*exp(-s*t) from 0 to Inf',
      'laplace (exp (-a*t))     % 1/(a + s)'),
-    ('ilaplace', 's', 't', 'x', _ilaplace_term,
+    ('ilaplace', 's', 't', 'x', _linear(_ilaplace_term),
      'inverse Laplace transform f(t) (for t >= 0)',
      'ilaplace (1/(s - a))     % exp(a*t)'),
-    ('fourier', None, 'w', 'v', _fourier_term,
+    ('fourier', None, 'w', 'v', _fourier,
      'Fourier transform F(w), the integral of f(x)*exp(-1i*w*x) over the real line',
      'fourier (exp (-x^2))     % pi^(1/2)*exp(-w^2/4)'),
-    ('ifourier', 'w', 'x', 't', _ifourier_term,
+    ('ifourier', 'w', 'x', 't', _linear(_ifourier_term),
      'inverse Fourier transform f(x), 1/(2*pi) times the integral of '
      'F(w)*exp(1i*w*x) over the real line',
      'ifourier (pi^(1/2)*exp (-w^2/4))   % exp(-x^2)'),
-    ('ztrans', 'n', 'z', 'w', _ztrans_term,
+    ('ztrans', 'n', 'z', 'w', _linear(_ztrans_term),
      'Z-transform F(z), the sum of f(n)*z^(-n) over n >= 0',
      'ztrans (a^n)             % z/(z - a)'),
-    ('iztrans', 'z', 'n', 'k', _iztrans_term,
+    ('iztrans', 'z', 'n', 'k', _linear(_iztrans_term, sp.powsimp),
      'inverse Z-transform f(n) of a rational F(z)',
      'iztrans (z/(z - 2))      % 2^n'),
 ]
@@ -1005,5 +1006,452 @@ scalar expansion). VAR is {_defaults}; TRANSVAR is {_target}, or {_alternative}
 when VAR is {_target}. Without closed form the call stays unevaluated.
 
     {_example}
-''')(_transform(_name, _var, _target, _alternative,
-                _linear(_term) if _name not in ('fourier',) else _fourier))
+''')(_transform(_name, _var, _target, _alternative, _term))
+
+
+# ---- rewriting --------------------------------------------------------------------
+
+
+def _simpler(candidates):
+    """The candidate with the fewest operations (the first of equals)."""
+    return min(candidates, key=sp.count_ops)
+
+
+def _simplified_forms(e, steps, iac):
+    """Equivalent forms of e, SymPy's simplify first; with more steps, the
+    factored, expanded and trigonometric ones too."""
+    back = lambda r: r  # noqa: E731
+    if iac and isinstance(e, sp.Expr):
+        e, _, back = _positive_version(e)
+        e = sp.logcombine(sp.powdenest(sp.powsimp(e, force=True), force=True), force=True)
+    forms = [sp.simplify(e)]
+    if steps > 1 and isinstance(e, sp.Expr):
+        for form in (sp.factor, sp.expand, sp.trigsimp, sp.cancel):
+            try:
+                forms.append(form(forms[0]))
+            except (sp.PolynomialError, NotImplementedError):
+                pass
+    distinct = []
+    for form in forms:
+        form = back(form)
+        if form not in distinct:
+            distinct.append(form)
+    return distinct
+
+
+@kulsym.octave_function('simplify', help='''
+-- simplify (F)
+-- simplify (F, NAME, VALUE, ...)
+Simpler form of a sym expression, relation or array, element by element.
+Options: 'Steps' (1; more tries further forms), 'IgnoreAnalyticConstraints'
+(false; true merges logarithms and powers as if the variables were
+positive), 'Seconds' and 'Criterion' (accepted), 'All' (false; true gives a
+column of the equivalent forms found).
+
+    syms x
+    simplify (sin (x)^2 + cos (x)^2)     % 1
+    simplify (log (x) + log (3), 'IgnoreAnalyticConstraints', true)  % log(3*x)
+''')
+def _simplify(f, *args):
+    f = _value('simplify', f)
+    _, options = _split_options('simplify', ('Steps', sp.S.One) + args,
+                                ('Steps', 'IgnoreAnalyticConstraints', 'Seconds', 'Criterion', 'All'))
+    steps = _count('simplify', options['Steps'], "'Steps'", minimum=1)
+    iac = _flag('simplify', 'IgnoreAnalyticConstraints', options.get('IgnoreAnalyticConstraints', False))
+    if _flag('simplify', 'All', options.get('All', False)):
+        forms = _simplified_forms(_scalar('simplify', f), max(steps, 2), iac)
+        return _column(forms)
+    return _map(f, lambda e: _simpler(_simplified_forms(e, steps, iac)))
+
+
+@kulsym.octave_function('simplifyFraction', help='''
+-- simplifyFraction (F)
+-- simplifyFraction (F, 'Expand', true)
+A sym expression as one fraction whose numerator and denominator have no
+common factor, element by element; with 'Expand', true, both multiplied out.
+
+    syms x
+    simplifyFraction ((x^2 - 1)/(x + 1))     % x - 1
+''')
+def _simplify_fraction(f, *args):
+    f = _value('simplifyFraction', f)
+    _, options = _split_options('simplifyFraction', args, ('Expand',))
+    expand = _flag('simplifyFraction', 'Expand', options.get('Expand', False))
+
+    def fraction(e):
+        n, d = sp.fraction(sp.cancel(sp.together(e)))
+        if expand:
+            n, d = sp.expand(n), sp.expand(d)
+        return n / d
+    return _map(f, _on_sides(fraction))
+
+
+@kulsym.octave_function('expand', help='''
+-- expand (F)
+-- expand (F, 'ArithmeticOnly', true)
+-- expand (F, 'IgnoreAnalyticConstraints', true)
+Multiplies out products and powers of sums and applies the addition
+theorems (sin(x + y), exp(a + b), ...), element by element. 'ArithmeticOnly'
+only multiplies out; 'IgnoreAnalyticConstraints' also splits logarithms
+and powers of products as if the variables were positive.
+
+    syms x y
+    expand ((x + 1)^3)       % x^3 + 3*x^2 + 3*x + 1
+    expand (sin (x + y))     % cos(x)*sin(y) + cos(y)*sin(x)
+''')
+def _expand(f, *args):
+    f = _value('expand', f)
+    _, options = _split_options('expand', args, ('ArithmeticOnly', 'IgnoreAnalyticConstraints'))
+    if _flag('expand', 'ArithmeticOnly', options.get('ArithmeticOnly', False)):
+        def expanded(e):
+            return sp.expand(e, power_exp=False, power_base=False, log=False)
+    elif _flag('expand', 'IgnoreAnalyticConstraints', options.get('IgnoreAnalyticConstraints', False)):
+        def expanded(e):
+            return sp.expand(e, trig=True, force=True)
+    else:
+        def expanded(e):
+            return sp.expand(e, trig=True)
+    return _map(f, _on_sides(expanded))
+
+
+def _prime_factors(n):
+    """A rational's primes with repetition, ascending (-1 first when negative,
+    the denominator's as reciprocals)."""
+    if n == 0 or n == 1:
+        return [n]
+    found = [sp.S.NegativeOne] if n < 0 else []
+    for part, sign in ((sp.numer(abs(n)), 1), (sp.denom(abs(n)), -1)):
+        for p, k in sorted(sp.factorint(part).items()):
+            found += [sp.Integer(p) ** sign] * k
+    return found
+
+
+def _irreducible(e, variables, mode):
+    """(content, [(factor, multiplicity), ...]) of a polynomial e."""
+    gens = variables or ()
+    if mode == 'full':
+        roots = sp.roots(e, *gens) if len(gens) <= 1 and e.free_symbols else {}
+        x = gens[0] if gens else (list(e.free_symbols)[0] if len(e.free_symbols) == 1 else None)
+        if x is not None and roots and sum(roots.values()) == sp.degree(e, x):
+            return sp.LC(e, x), [(x - r, m) for r, m in roots.items()]
+    if mode in ('real', 'complex'):
+        x = gens[0] if gens else (list(e.free_symbols)[0] if len(e.free_symbols) == 1 else None)
+        if x is None:
+            raise Error(f"factor: 'FactorMode', '{mode}' needs a polynomial in one variable")
+        poly = sp.Poly(e, x)
+        roots = poly.nroots(n=kulsym.digits)
+        if mode == 'complex':
+            return poly.LC(), [(x - r, 1) for r in roots]
+        real = [(x - r, 1) for r in roots if r.is_real]
+        pairs = [(x ** 2 - 2 * sp.re(r) * x + abs(r) ** 2, 1) for r in roots if sp.im(r) > 0]
+        return poly.LC(), real + pairs
+    return sp.factor_list(e, *gens)
+
+
+@kulsym.octave_function('factor', help='''
+-- factor (N)
+-- factor (F)
+-- factor (F, VARS)
+-- factor (F, 'FactorMode', MODE)
+A row of factors. Of a sym integer (or rational): its primes ascending,
+with repetition (-1 first when negative). Of an expression: the factors
+irreducible over the rationals, the numeric content first, the
+denominator's factors as reciprocals; with VARS, the factors free of VARS
+multiplied into the first. 'FactorMode' is 'rational' (default), 'full'
+(exact linear factors where the roots are known), 'real' or 'complex'
+(floating-point roots).
+
+    factor (sym (-60))            % [-1, 2, 2, 3, 5]
+    syms x y
+    factor (2*x^2 - 2)            % [2, x - 1, x + 1]
+    factor (y^2*x^2, x)           % [y^2, x, x]
+''')
+def _factor(f, *args):
+    e = _scalar('factor', f)
+    positional, options = _split_options('factor', args, ('FactorMode',))
+    mode = _choice('factor', "'FactorMode'", options.get('FactorMode', 'rational'),
+                   ('rational', 'full', 'real', 'complex'))
+    if len(positional) > 1:
+        raise Error('factor: called with too many inputs')
+    variables = _variables('factor', positional[0]) if positional else None
+    if e.is_Rational:
+        return _row(_prime_factors(e))
+    if not isinstance(e, sp.Expr):
+        raise Error('factor: F must be an expression or a number')
+    numerator, denominator = sp.fraction(sp.together(e))
+    content, factors = sp.S.One, []
+    for part, sign in ((numerator, 1), (denominator, -1)):
+        if part.is_number:
+            content *= part ** sign
+            continue
+        try:
+            c, found = _irreducible(part, variables, mode)
+        except (sp.PolynomialError, sp.polys.polyerrors.GeneratorsNeeded):
+            c, found = sp.S.One, [(part, 1)]
+        content *= c ** sign
+        for g, k in found:
+            factors += [g ** sign] * k
+    if variables:
+        free = [g for g in factors if not g.has(*variables)]
+        factors = [g for g in factors if g.has(*variables)]
+        content *= sp.Mul(*free)
+    if content != 1 or not factors:
+        factors.insert(0, content)
+    return _row(factors)
+
+
+@kulsym.octave_function('collect', help='''
+-- collect (P)
+-- collect (P, V)
+Gathers the terms of P by the powers of the default variable, of V, of each
+of a vector of variables [x y], or of an expression such as exp(x), element
+by element.
+
+    syms x y
+    collect ((x + 1)*(x + y))       % x^2 + (y + 1)*x + y
+    collect (x*exp (x) + 2*exp (x), exp (x))   % (x + 2)*exp(x)
+''')
+def _collect(p, v=None):
+    p = _value('collect', p)
+    if v is None:
+        by = [_default_variable(p)]
+    else:
+        by = list(v) if isinstance(v, list) else list(_elements(_formula(_value('collect', v, 'V'))))
+
+    def collected(e):
+        return sp.collect(sp.expand(e, power_exp=False, power_base=False, log=False), by)
+    return _map(p, _on_sides(collected))
+
+
+def _combine_atan(e):
+    """atan(a) + atan(b) as atan((a + b)/(1 - a*b)), where a*b < 1 is known."""
+    while True:
+        terms = [t for t in sp.Add.make_args(e) if isinstance(t, sp.atan)]
+        for s, t in itertools.combinations(terms, 2):
+            a, b = s.args[0], t.args[0]
+            if (a * b - 1).is_negative:
+                e = e - s - t + sp.atan(sp.simplify((a + b) / (1 - a * b)))
+                break
+        else:
+            return e
+
+
+def _combine_integrals(e):
+    """A sum of integrals over the same range (times constants) as one."""
+    by_range, rest = {}, sp.S.Zero
+    for term in sp.Add.make_args(e):
+        c, integral = term.as_independent(sp.Integral, as_Add=False)
+        if isinstance(integral, sp.Integral):
+            by_range.setdefault(integral.limits, []).append(c * integral.function)
+        else:
+            rest += term
+    return rest + sp.Add(*(sp.Integral(sp.Add(*fs), *limits) for limits, fs in by_range.items()))
+
+
+def _combine_sinhcosh(e):
+    from sympy.simplify.fu import TR8, hyper_as_trig
+    trig, back = hyper_as_trig(e)
+    return back(TR8(trig))
+
+
+def _combine_sincos(e):
+    from sympy.simplify.fu import TR8
+    return TR8(e)
+
+
+_COMBINERS = {
+    'powers': lambda e, force: sp.powsimp(e, force=force),
+    'exp': lambda e, force: sp.powsimp(e, combine='exp', force=force),
+    'log': lambda e, force: sp.logcombine(e, force=force),
+    'gamma': lambda e, force: sp.gammasimp(e),
+    'sincos': lambda e, force: _combine_sincos(e),
+    'sinhcosh': lambda e, force: _combine_sinhcosh(e),
+    'atan': lambda e, force: _combine_atan(e),
+    'int': lambda e, force: _combine_integrals(e),
+}
+
+
+@kulsym.octave_function('combine', help='''
+-- combine (S)
+-- combine (S, T)
+-- combine (..., 'IgnoreAnalyticConstraints', true)
+Merges subexpressions of S, element by element: by default powers of one
+base (a^b*a^c = a^(b + c)) where valid; with T, 'exp', 'log', 'gamma',
+'sincos' (products of sines and cosines to sums), 'sinhcosh', 'atan'
+(sums of arctangents, where valid) or 'int' (sums of integrals).
+'IgnoreAnalyticConstraints' merges also where it is valid only for positive
+variables.
+
+    syms x y
+    combine (exp (x)*exp (y), 'exp')        % exp(x + y)
+    combine (sin (x)*cos (y), 'sincos')     % sin(x - y)/2 + sin(x + y)/2
+    combine (log (x) + log (y), 'log', 'IgnoreAnalyticConstraints', true)
+''')
+def _combine(s, *args):
+    s = _value('combine', s)
+    positional, options = _split_options('combine', args, ('IgnoreAnalyticConstraints',))
+    if len(positional) > 1:
+        raise Error('combine: called with too many inputs')
+    target = _choice('combine', 'T', positional[0], _COMBINERS) if positional else 'powers'
+    force = _flag('combine', 'IgnoreAnalyticConstraints', options.get('IgnoreAnalyticConstraints', False))
+    return _map(s, _on_sides(lambda e: _COMBINERS[target](e, force)))
+
+
+def _sincos(e):
+    """tan, cot, sec, csc and exponentials of i*x in sines and cosines."""
+    e = e.replace(sp.tan, lambda a: sp.sin(a) / sp.cos(a)).replace(
+        sp.cot, lambda a: sp.cos(a) / sp.sin(a)).replace(
+        sp.sec, lambda a: 1 / sp.cos(a)).replace(sp.csc, lambda a: 1 / sp.sin(a))
+    return e.rewrite(sp.cos) if e.has(sp.exp) else e
+
+
+def _in_sines(e):
+    """In sines: cos(a) = 1 - 2*sin(a/2)^2."""
+    return _sincos(e).replace(sp.cos, lambda a: 1 - 2 * sp.sin(a / 2) ** 2)
+
+
+def _in_cosines(e):
+    """In cosines: sin(a) = cos(a - pi/2)."""
+    return _sincos(e).replace(sp.sin, lambda a: sp.cos(a - sp.pi / 2))
+
+
+_REWRITE_TARGETS = {
+    'exp': sp.exp, 'log': sp.log, 'sqrt': sp.sqrt, 'tan': sp.tan, 'cot': sp.cot,
+    'sinh': sp.sinh, 'cosh': sp.cosh, 'tanh': sp.tanh, 'coth': sp.coth,
+    'asin': sp.asin, 'acos': sp.acos, 'atan': sp.atan, 'acot': sp.acot,
+    'asinh': sp.asinh, 'acosh': sp.acosh, 'atanh': sp.atanh, 'acoth': sp.acoth,
+    'heaviside': sp.Heaviside, 'piecewise': sp.Piecewise, 'gamma': sp.gamma,
+}
+_REWRITE_FORMS = {'sincos': _sincos, 'sin': _in_sines, 'cos': _in_cosines}
+
+
+@kulsym.octave_function('rewrite', help='''
+-- rewrite (EXPR, TARGET)
+EXPR written in terms of TARGET, element by element: 'exp', 'log',
+'sincos', 'sin', 'cos', 'tan', 'cot', 'sqrt', 'sinh', 'cosh', 'tanh',
+'coth', the inverse trigonometric and hyperbolic names ('asin', 'atanh',
+...), 'heaviside', 'piecewise' or 'gamma'.
+
+    syms x
+    rewrite (cos (x), 'exp')          % exp(-x*1i)/2 + exp(x*1i)/2
+    rewrite (tan (x), 'sincos')       % sin(x)/cos(x)
+    rewrite (cos (x), 'sin')          % 1 - 2*sin(x/2)^2
+''')
+def _rewrite(expr, target):
+    expr = _value('rewrite', expr)
+    choices = list(_REWRITE_FORMS) + list(_REWRITE_TARGETS)
+    target = _choice('rewrite', 'TARGET', target, choices)
+    if target in _REWRITE_FORMS:
+        form = _REWRITE_FORMS[target]
+    else:
+        function = _REWRITE_TARGETS[target]
+
+        def form(e):
+            return e.rewrite(function)
+    return _map(expr, _on_sides(form))
+
+
+def _numeric_fractions(e, x, real):
+    """Partial fractions of e over the floating-point roots of its
+    denominator (simple roots; e itself otherwise): c/(x - r) for each root,
+    or, real, a conjugate pair as one fraction over a real quadratic."""
+    n, d = sp.fraction(sp.together(e))
+    d = sp.Poly(d, x)
+    q, r = sp.div(sp.Poly(n, x), d)
+    roots = d.nroots(n=kulsym.digits)
+    if len(set(roots)) < len(roots):
+        return e
+    slope = d.diff(x)
+    terms = [q.as_expr()]
+    for root in roots:
+        c = sp.N(r.eval(root) / slope.eval(root), kulsym.digits)
+        if not real or root.is_real:
+            terms.append(c / (x - root))
+        elif sp.im(root) > 0:
+            a, b = sp.re(c), sp.re(c * sp.conjugate(root))
+            terms.append((2 * a * x - 2 * b) / (x ** 2 - 2 * sp.re(root) * x + abs(root) ** 2))
+    return sp.Add(*terms)
+
+
+@kulsym.octave_function('partfrac', help='''
+-- partfrac (F)
+-- partfrac (F, VAR)
+-- partfrac (..., 'FactorMode', MODE)
+Partial fraction decomposition of a rational expression in VAR (the default
+variable), element by element. 'FactorMode': 'rational' (default: factors
+over the rationals; F itself where the denominator does not split), 'full'
+(linear factors, exact), 'real' or 'complex' (floating-point roots).
+
+    syms x
+    partfrac ((x^2 + 1)/(x^2 - 1))       % 1 - 1/(x + 1) + 1/(x - 1)
+    partfrac (1/(x^2 + 1), x, 'FactorMode', 'full')
+''')
+def _partfrac(f, *args):
+    f = _value('partfrac', f)
+    positional, options = _split_options('partfrac', args, ('FactorMode',))
+    mode = _choice('partfrac', "'FactorMode'", options.get('FactorMode', 'rational'),
+                   ('rational', 'full', 'real', 'complex'))
+    if len(positional) > 1:
+        raise Error('partfrac: called with too many inputs')
+    var = _variable('partfrac', positional[0]) if positional else _default_variable(f)
+
+    def fractions(e):
+        try:
+            if mode == 'rational':
+                return sp.apart(e, var)
+            if mode == 'full':
+                return sp.apart(e, var, full=True).doit()
+            return _numeric_fractions(e, var, mode == 'real')
+        except (sp.PolynomialError, NotImplementedError):
+            return e
+    return _map(f, fractions)
+
+
+@kulsym.octave_function('horner', help='''
+-- horner (P)
+-- horner (P, VAR)
+Nested (Horner) form of a polynomial in VAR (the default variable),
+element by element.
+
+    syms x
+    horner (x^3 - 6*x^2 + 11*x - 6)      % x*(x*(x - 6) + 11) - 6
+''')
+def _horner(p, var=None):
+    p = _value('horner', p)
+    var = _variable('horner', var) if var is not None else _default_variable(p)
+
+    def nested(e):
+        try:
+            return sp.horner(e, wrt=var)
+        except sp.PolynomialError:
+            return e
+    return _map(p, nested)
+
+
+def _num_den(e):
+    """Numerator and denominator of e over a common denominator, without a
+    common factor."""
+    n, d = sp.fraction(sp.together(e))
+    g = sp.gcd(n, d) if (n.is_polynomial() and d.is_polynomial()) else sp.S.One
+    if g != 1 and g != 0:
+        n, d = sp.cancel(n / g), sp.cancel(d / g)
+    if d.could_extract_minus_sign():
+        n, d = -n, -d
+    return n, d
+
+
+@kulsym.octave_function('numden', nargout=True, help='''
+-- [N, D] = numden (A)
+Numerators and denominators of a sym expression or array, element by
+element, over a common denominator and without a common factor.
+
+    syms x y
+    [n, d] = numden (x/y + y/x)      % n = x^2 + y^2, d = x*y
+''')
+def _numden(a, nargout):
+    _outputs('numden', nargout, 2)
+    a = _formula(_value('numden', a, 'A'))
+    pairs = [_num_den(e) for e in _elements(a)]
+    rows, cols = kulsym.size(a)
+    both = (array(rows, cols, (n for n, _ in pairs)), array(rows, cols, (d for _, d in pairs)))
+    return both[:nargout]
