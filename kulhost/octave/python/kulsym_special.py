@@ -483,61 +483,33 @@ def divisors(n):
     return array(1, len(values), [sp.Integer(v) for v in values])
 
 
-# ---- how the printer names these ----------------------------------------------------
+# ---- how the printer shows these and the parser reads them ---------------------------
 
 
-def _same(name):
-    return lambda *args: (name, args)
+def _reader(name, forms, usages):
+    """What str2sym (and load) builds of name(args...) in a text: the same
+    element as the function gives."""
+    def build(*args):
+        element = forms.get(len(args))
+        if element is None:
+            raise Error(f'{name}: called as ' + ' or '.join(f'{name} ({u})' for u in usages))
+        return element(*args)
+    return _checked(name, build)
 
 
-# SymPy function class name -> a function of its arguments giving the
-# interface's name and arguments as the printer of kulsym_text shows them
-# (lambertw(0, x), besselh(nu, 1, z), airy(2, x), sinc(x) for SymPy's sinc(pi*x)).
-MATLAB_CALLS = {
-    'digamma': _same('psi'),
-    'polygamma': _same('psi'),
-    'zeta': lambda s, a=None: ('zeta', (s,)) if a is None else ('hurwitzZeta', (s, a)),
-    'zetaDerivative': _same('zeta'),
-    'E1': _same('expint'),
-    'Ei': _same('ei'),
-    'Si': _same('sinint'),
-    'Ci': _same('cosint'),
-    'Shi': _same('sinhint'),
-    'Chi': _same('coshint'),
-    'li': _same('logint'),
-    'LambertW': lambda x, k=sp.S.Zero: ('lambertw', (k, x)),
-    'Heaviside': lambda x, h0=None: ('heaviside', (x,)),
-    'DiracDelta': lambda x, n=sp.S.Zero: ('dirac', (x,) if n == 0 else (n, x)),
-    'KroneckerDelta': _same('kroneckerDelta'),
-    'hankel1': lambda nu, z: ('besselh', (nu, sp.S.One, z)),
-    'hankel2': lambda nu, z: ('besselh', (nu, sp.Integer(2), z)),
-    'airyai': lambda x: ('airy', (sp.S.Zero, x)),
-    'airyaiprime': lambda x: ('airy', (sp.S.One, x)),
-    'airybi': lambda x: ('airy', (sp.Integer(2), x)),
-    'airybiprime': lambda x: ('airy', (sp.Integer(3), x)),
-    'hyper': _same('hypergeom'),
-    'elliptic_k': _same('ellipticK'),
-    'elliptic_e': _same('ellipticE'),
-    'elliptic_f': _same('ellipticF'),
-    'elliptic_pi': _same('ellipticPi'),
-    'chebyshevt': _same('chebyshevT'),
-    'chebyshevu': _same('chebyshevU'),
-    'legendre': _same('legendreP'),
-    'hermite': _same('hermiteH'),
-    'laguerre': _same('laguerreL'),
-    'assoc_laguerre': _same('laguerreL'),
-    'jacobi': _same('jacobiP'),
-    'gegenbauer': _same('gegenbauerC'),
-    'binomial': _same('nchoosek'),
-    'RisingFactorial': _same('pochhammer'),
-    'uppergamma': _same('igamma'),
-    'totient': _same('eulerPhi'),
-    'sinc': lambda x: ('sinc', (x / sp.pi,)),
-}
+def _register_names():
+    """Adds to the printer's and parser's shared table the names SymPy lacks
+    or means otherwise (frac, bernoulli, signIm, ...), and zeta(n, z). The
+    adapter loads kulsym_text first; without it (a test of this module alone)
+    there is no table to add to."""
+    try:
+        import kulsym_text
+    except ModuleNotFoundError:
+        return
+    for name, (forms, usages, _) in FORMS.items():
+        if name not in kulsym_text.READS or name == 'zeta':
+            kulsym_text.register_name(name, None, _reader(name, forms, usages))
+    kulsym_text.register_name('zeta', zetaDerivative, False, lambda p, e: p.call('zeta', e.args))
 
 
-def matlab_call(expr):
-    """(name, arguments) under which the interface shows this function call,
-    or None when it is not one of these."""
-    shown = MATLAB_CALLS.get(type(expr).__name__)
-    return shown(*expr.args) if shown else None
+_register_names()
