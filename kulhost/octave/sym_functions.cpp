@@ -41,9 +41,14 @@ bool takesSym(const octave_value_list &args) {
 }
 
 // sym(doubles, flag) and sym(@(x, y) ...), which kulsym's row cannot take
-// from their converted arguments; false when the call is another form.
+// from their converted arguments, and sym(doubles) and sym(s) at once;
+// false when the call is another form.
 bool symSpecial(octave::interpreter &interp, const octave_value_list &args,
                 octave_value_list &result) {
+  if (args.length() == 1 && (args(0).is_double_type() || isSym(args(0)))) {
+    result = octave_value_list(isSym(args(0)) ? args(0) : sym::fromDoubles(args(0), 'r'));
+    return true;
+  }
   if (args.length() == 2 && (args(0).is_double_type() || args(0).is_single_type()) &&
       args(1).is_string()) {
     const std::string flag = args(1).string_value();
@@ -139,6 +144,15 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
   });
 }
 
+// isa(f, 'sym') is true for a symbolic function too, whose class is symfun.
+octave_value_list isaFunction(octave::interpreter &interp, const octave_value_list &args,
+                              int nargout) {
+  if (args.length() == 2 && isSym(args(0)) && args(1).is_string() &&
+      args(1).string_value() == "sym")
+    return octave_value(true);
+  return interp.feval(installed["isa"].original, args, nargout);
+}
+
 std::string helpText(const std::string &name, const std::string &help, bool hasOriginal) {
   std::string text = help.empty() ? name + " on sym values has no help text" : help;
   if (hasOriginal)
@@ -146,21 +160,27 @@ std::string helpText(const std::string &name, const std::string &help, bool hasO
   return text;
 }
 
+void install(octave::symbol_table &table, const std::string &name, octave_builtin::meth function,
+             const std::string &help) {
+  Installed &entry = installed[name];
+  if (entry.ours.is_defined())
+    return;
+  entry.original = table.find_function(name);
+  auto *builtin = new octave_builtin(function, name, "kulsympy",
+                                     helpText(name, help, entry.original.is_defined()));
+  builtin->lock();
+  entry.ours = octave_value(builtin);
+  table.install_cmdline_function(name, entry.ours);
+}
+
 } // namespace
 
 void installSymFunctions(octave::interpreter &interp) {
   octave::symbol_table &table = interp.get_symbol_table();
-  for (const auto &[name, help] : sym::functionTable()) {
-    Installed &entry = installed[name];
-    if (entry.ours.is_defined())
-      continue;
-    entry.original = table.find_function(name);
-    auto *function = new octave_builtin(symFunction, name, "kulsympy",
-                                        helpText(name, help, entry.original.is_defined()));
-    function->lock();
-    entry.ours = octave_value(function);
-    table.install_cmdline_function(name, entry.ours);
-  }
+  for (const auto &[name, help] : sym::functionTable())
+    install(table, name, symFunction, help);
+  install(table, "isa", isaFunction,
+          "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
 }
 
 void uninstallSymFunctions(octave::interpreter &interp) {

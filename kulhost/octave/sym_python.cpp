@@ -7,6 +7,7 @@
 
 #include "interrupt.hpp"
 #include "kulpython_host.hpp"
+#include "kulsympy.h" // approximateRational, the continued fraction sympy__double2sym uses
 #include "plugins.hpp"
 #include "pyobject_value.hpp"
 #include "python_features.hpp"
@@ -49,7 +50,7 @@ struct Held {
   PyObject *binary = nullptr, *unary = nullptr; // dicts
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
            *truth = nullptr, *functions = nullptr, *warnings = nullptr;
-  PyObject *integer = nullptr, *symTrue = nullptr, *symFalse = nullptr;
+  PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
            *loadFn = nullptr;
 };
@@ -95,8 +96,17 @@ void makeReady() {
   if (held.ready)
     return;
   InitializePyRoot();
+  // kulsym is the value itself; a module of functions that fails to load
+  // takes only its own functions away, with a warning saying why.
   for (const EmbeddedModule *m = symModules; m->name != nullptr; ++m) {
-    PyRef module(checked(kulpy::embeddedModule(m->name, m->source, m->file)));
+    PyRef module(kulpy::embeddedModule(m->name, m->source, m->file));
+    if (module == nullptr && std::strcmp(m->name, "kulsym") != 0) {
+      const std::string why = kulpy::takeError();
+      warning_with_id("kulsympy:module", "kulsympy: the functions of %s are missing: %s", m->name,
+                      why.c_str());
+      continue;
+    }
+    checked(module.get());
     if (std::strcmp(m->name, "kulsym") == 0)
       held.kulsym = module.release();
     else if (std::strcmp(m->name, "kulsym_text") == 0)
@@ -124,6 +134,7 @@ void makeReady() {
   PyRef sympy(checked(PyImport_ImportModule("sympy")));
   held.basicType = attribute(sympy.get(), "Basic");
   held.integer = attribute(sympy.get(), "Integer");
+  held.rational = attribute(sympy.get(), "Rational");
   held.symTrue = attribute(sympy.get(), "true");
   held.symFalse = attribute(sympy.get(), "false");
   if (held.text != nullptr) {
@@ -191,14 +202,6 @@ SymElement integerElement(long long k) {
   return SymElement(invoke(held.integer, value.get()));
 }
 
-// Whether every element is a whole number a double holds exactly.
-bool allWhole(const NDArray &a) {
-  for (octave_idx_type k = 0; k < a.numel(); ++k)
-    if (!(std::fabs(a(k)) < 9007199254740992.0) || std::nearbyint(a(k)) != a(k))
-      return false;
-  return true;
-}
-
 // The elements of the payload (borrowed), column by column.
 SymElements elementsOfPayload(PyObject *p) {
   if (isInstance(p, held.symfunType)) {
@@ -232,23 +235,42 @@ std::shared_ptr<const SymData> fromPython(PyObject *newReference) {
   return data;
 }
 
-// The exact value of a real double array by the 'r' rule: whole numbers
-// directly, others through sympy__double2sym and kulsym.exact.
+// A fraction whose denominator is at most this is a value plainly typed:
+// two of them lie far further apart than a double's round-off.
+constexpr int64_t modestDenominator = 100000;
+
+// x's exact value by the 'r' rule. A whole number, or the convergent of the
+// continued fraction sympy__double2sym uses when its denominator is modest
+// and it rounds to x (never a false guess), is made here; kulsym.exact
+// tries the other forms (pi, roots, decimals) on any other double.
+SymElement exactElement(double x) {
+  if (std::fabs(x) < 9007199254740992.0 && std::nearbyint(x) == x)
+    return integerElement(static_cast<long long>(x));
+  if (std::isfinite(x)) {
+    const RationalApprox f = approximateRational(x);
+    const int64_t p = f.denominator < 0 ? -f.numerator : f.numerator;
+    const int64_t q = f.denominator < 0 ? -f.denominator : f.denominator;
+    const double ulp = std::nextafter(std::fabs(x), INFINITY) - std::fabs(x);
+    const long double error =
+        std::fabs(static_cast<long double>(p) - static_cast<long double>(x) * q);
+    if (q > 1 && q <= modestDenominator && error <= 2.0L * ulp * static_cast<long double>(q)) {
+      PyRef numerator(checked(PyLong_FromLongLong(p))),
+          denominator(checked(PyLong_FromLongLong(q)));
+      return SymElement(invoke(held.rational, numerator.get(), denominator.get()));
+    }
+  }
+  PyRef value(checked(PyFloat_FromDouble(x)));
+  return SymElement(invoke(need(held.exact, "exact"), value.get()));
+}
+
 std::shared_ptr<const SymData> exactReal(const NDArray &a) {
   if (a.ndims() > 2)
     throw HostError("a " + a.dims().str() +
                     " array cannot be a sym value: sym arrays have two dimensions");
-  if (allWhole(a)) {
-    SymElements elements(a.dims());
-    for (octave_idx_type k = 0; k < a.numel(); ++k)
-      elements(k) = integerElement(static_cast<long long>(a(k)));
-    return dataFrom(std::move(elements));
-  }
-  const octave_value converted = runHostCommand("sympy__double2sym", octave_value(a));
-  const CStruct *object = cstructOf(converted);
-  if (object == nullptr)
-    throw HostError("host: sympy__double2sym returned no Python object");
-  return fromPython(invoke(need(held.exact, "exact"), static_cast<PyObject *>(object->pointer())));
+  SymElements elements(a.dims());
+  for (octave_idx_type k = 0; k < a.numel(); ++k)
+    elements(k) = exactElement(a(k));
+  return dataFrom(std::move(elements));
 }
 
 std::shared_ptr<const SymData> exactNumbers(const octave_value &v) {
@@ -339,9 +361,10 @@ PyObject *argument(const octave_value &v) {
     return cellArgument(v.cell_value());
   if (v.isstruct() && v.numel() == 1)
     return structArgument(v.scalar_map_value());
-  PyObject *p = payload(*dataOf(v));
-  Py_INCREF(p);
-  return p; // the data dies with this scope, the payload lives on
+  const auto data = dataOf(v);
+  PyObject *p = payload(*data);
+  Py_INCREF(p); // the data dies with this scope, the payload lives on
+  return p;
 }
 
 PyObject *argumentList(const octave_value_list &args) {

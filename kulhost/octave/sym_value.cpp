@@ -91,12 +91,12 @@ bool definesFunction(const octave_value_list &idx) {
 
 // A symbolic function of the variables idx with body rhs.
 octave_value defineFunction(const octave_value_list &idx, const octave_value &rhs) {
+  SymElements vars(dim_vector(1, idx.length()));
+  for (octave_idx_type k = 0; k < idx.length(); ++k)
+    vars(k) = kuloct::symOf(idx(k)).data().elements(0);
   octave_value_list args;
   args.append(rhs);
-  Cell vars(1, idx.length());
-  for (octave_idx_type k = 0; k < idx.length(); ++k)
-    vars(k) = idx(k);
-  args.append(octave_value(vars));
+  args.append(kuloct::makeSym(withElements(std::move(vars))));
   return kuloct::sym::call("symfun", args, 1)(0);
 }
 
