@@ -1455,3 +1455,239 @@ def _numden(a, nargout):
     rows, cols = kulsym.size(a)
     both = (array(rows, cols, (n for n, _ in pairs)), array(rows, cols, (d for _, d in pairs)))
     return both[:nargout]
+
+
+# ---- polynomials and relations ------------------------------------------------------
+
+
+def _polynomial(name, e, variables):
+    try:
+        return sp.Poly(e, *variables)
+    except (sp.PolynomialError, sp.polys.polyerrors.GeneratorsNeeded):
+        shown = ', '.join(str(v) for v in variables)
+        raise Error(f'{name}: {kulsym._text(e)} is not a polynomial in {shown}')
+
+
+@kulsym.octave_function('coeffs', nargout=True, help='''
+-- C = coeffs (P)
+-- C = coeffs (P, VAR)
+-- C = coeffs (P, [X Y])
+-- [C, T] = coeffs (...)
+-- C = coeffs (..., 'All')
+Coefficients of a polynomial in VAR (all of symvar (P) by default): with one
+output the nonzero ones, lowest degree first; with two outputs, highest
+first, with the terms T they multiply; with 'All', every coefficient of a
+polynomial in one variable, zeros included, highest first.
+
+    syms x
+    coeffs (3*x^2 + 5)                % [5, 3]
+    [c, t] = coeffs (3*x^2 + 5)       % c = [3, 5], t = [x^2, 1]
+    coeffs (3*x^2 + 5, 'All')         % [3, 0, 5]
+''')
+def _coeffs(p, *args, nargout):
+    _outputs('coeffs', nargout, 2)
+    e = _scalar('coeffs', p, 'P')
+    args = list(args)
+    every = bool(args) and isinstance(args[-1], str) and bool(_choice('coeffs', 'the option', args.pop(), ('all',)))
+    if len(args) > 1:
+        raise Error('coeffs: called with too many inputs')
+    variables = _variables('coeffs', args[0], 'VAR') if args else _symvar(p)
+    if not variables:
+        found = [(e, sp.S.One)] if e != 0 else []
+    elif every:
+        if len(variables) != 1:
+            raise Error("coeffs: 'All' needs a polynomial in one variable")
+        poly, x = _polynomial('coeffs', e, variables), variables[0]
+        n = poly.degree()
+        found = [(c, x ** (n - k)) for k, c in enumerate(poly.all_coeffs())]
+    else:
+        poly = _polynomial('coeffs', e, variables)
+        found = [(c, sp.Mul(*(v ** k for v, k in zip(variables, powers))))
+                 for powers, c in poly.terms() if c != 0]
+    if nargout == 1 and not every:
+        found.reverse()
+    outputs = (_row(c for c, _ in found), _row(t for _, t in found))
+    return outputs[:nargout]
+
+
+def _number(name, c):
+    if not c.is_number:
+        raise Error(f'{name}: the coefficient {kulsym._text(c)} is not a number')
+    value = complex(c)
+    return value.real if value.imag == 0 else value
+
+
+@kulsym.octave_function('sym2poly', help='''
+-- sym2poly (P)
+The coefficients of a polynomial in one variable with numeric coefficients,
+as a double row, highest degree first, zeros included.
+
+    syms x
+    sym2poly (2*x^2 - 3)      % [2 0 -3]
+''')
+def _sym2poly(p):
+    e = _scalar('sym2poly', p, 'P')
+    variables = _symvar(p)
+    if len(variables) > 1:
+        raise Error(f'sym2poly: P must be a polynomial in one variable, not in {len(variables)}')
+    coefficients = _polynomial('sym2poly', e, variables).all_coeffs() if variables else [e]
+    values = [_number('sym2poly', c) for c in coefficients]
+    return kulsym.Numbers(1, len(values), values)
+
+
+@kulsym.octave_function('poly2sym', help='''
+-- poly2sym (C)
+-- poly2sym (C, VAR)
+The polynomial in VAR (x by default) whose coefficients, highest degree
+first, are the elements of C (doubles taken exactly).
+
+    poly2sym ([1 0 -2])         % x^2 - 2
+    syms t
+    poly2sym ([1 2 3], t)       % t^2 + 2*t + 3
+''')
+def _poly2sym(c, var=None):
+    if isinstance(c, list):
+        c = _row(_scalar('poly2sym', e, 'an element of C') for e in c)
+    coefficients = _elements(_formula(_value('poly2sym', c, 'C')))
+    if var is None:
+        x = sp.Symbol('x')
+    elif isinstance(var, str):
+        if not var.isidentifier() or var.startswith('_'):
+            raise Error(f"poly2sym: '{var}' is not a variable name")
+        x = sp.Symbol(var)
+    else:
+        x = _variable('poly2sym', var)
+    n = len(coefficients)
+    return sp.Add(*(a * x ** (n - 1 - k) for k, a in enumerate(coefficients)))
+
+
+def _side(name, which):
+    """lhs (which 0) or rhs (1) of relations, element by element; < and <=
+    keep their sides as written (x > 0 is 0 < x)."""
+    def side(eqn):
+        def element(e):
+            if isinstance(e, sp.Rel):
+                if isinstance(e, (sp.Gt, sp.Ge)):
+                    return e.args[1 - which]
+                return e.args[which]
+            raise Error(f'{name}: {kulsym._text(e)} is not an equation or inequality')
+        return _map(_value(name, eqn, 'EQN'), element)
+    return side
+
+
+for _name, _which, _example in (('lhs', 0, "lhs (x^2 == 2*y)     % x^2\n    lhs (x > 0)          % 0"),
+                                ('rhs', 1, "rhs (x^2 == 2*y)     % 2*y\n    rhs (x > 0)          % x")):
+    kulsym.octave_function(_name, help=f'''
+-- {_name} (EQN)
+The {'left' if _which == 0 else 'right'} side of an equation or inequality, element by element
+(x > 0 is kept as 0 < x).
+
+    syms x y
+    {_example}
+''')(_side(_name, _which))
+
+
+@kulsym.octave_function('isolate', help='''
+-- isolate (EQN, EXPR)
+EQN (an equation, or an expression equal to 0) rewritten as EXPR == value,
+with the simplest solution for EXPR (a variable, a function call or a
+subexpression).
+
+    syms x a b c
+    isolate (a*x^2 + b*x + c == 0, x)  % x == -(b + (b^2 - 4*a*c)^(1/2))/(2*a)
+''')
+def _isolate(eqn, expr):
+    e = _scalar('isolate', eqn, 'EQN')
+    if isinstance(e, sp.Rel):
+        if not isinstance(e, sp.Eq):
+            raise Error('isolate: EQN must be an equation')
+        e = e.lhs - e.rhs
+    target = _scalar('isolate', expr, 'EXPR')
+    try:
+        solutions = sp.solve(e, target)
+    except (NotImplementedError, ValueError) as error:
+        raise _failed('isolate', error)
+    if not solutions:
+        raise Error(f'isolate: cannot isolate {kulsym._text(target)}')
+    return sp.Eq(target, _simpler(solutions), evaluate=False)
+
+
+def _condition(name, c):
+    if isinstance(c, bool):
+        return sp.true if c else sp.false
+    if isinstance(c, sp.logic.boolalg.Boolean):
+        return c
+    if isinstance(c, sp.Number) and c.is_real and c is not sp.nan:
+        return sp.true if c != 0 else sp.false
+    raise Error(f'{name}: {kulsym._text(c)} is not a condition')
+
+
+@kulsym.octave_function('piecewise', help='''
+-- piecewise (COND1, VAL1, COND2, VAL2, ...)
+-- piecewise (COND1, VAL1, ..., OTHERWISE)
+The value of the first condition that holds; OTHERWISE where none does (NaN
+when not given). Conditions are relations combined with &, |, ~ and in;
+arrays of conditions and values go element by element.
+
+    syms x
+    f = piecewise (x < 0, -1, x > 0, 1);
+    subs (f, x, [-2 0 2])       % [-1, NaN, 1]
+''')
+def _piecewise(*args):
+    if len(args) < 2:
+        raise Error('piecewise: needs at least one condition and its value')
+    vars_ = next((a.vars for a in args if isinstance(a, SymFun)), None)
+    values = [_formula(_value('piecewise', a, 'an argument')) for a in args]
+    otherwise = len(values) % 2 == 1
+
+    def element(*items):
+        pairs = [(items[k + 1], _condition('piecewise', items[k])) for k in range(0, len(items) - 1, 2)]
+        if otherwise:
+            pairs.append((items[-1], sp.true))
+        return sp.Piecewise(*pairs)
+    result = kulsym.elementwise('piecewise', element, *values)
+    return SymFun(result, vars_) if vars_ is not None else result
+
+
+def _common_subexpression(elements):
+    """The largest subexpression occurring at least twice (None if none)."""
+    counts = {}
+    for e in elements:
+        for sub in sp.preorder_traversal(e):
+            if not sub.is_Atom and not isinstance(sub, sp.Rel):
+                counts[sub] = counts.get(sub, 0) + 1
+    repeated = [s for s, k in counts.items() if k >= 2 and not (s.is_Number or s == -1)]
+    if not repeated:
+        return None
+    return max(repeated, key=lambda s: (sp.count_ops(s), -list(counts).index(s)))
+
+
+@kulsym.octave_function('subexpr', nargout=True, help='''
+-- [R, SIGMA] = subexpr (EXPR)
+-- [R, VAR] = subexpr (EXPR, VAR)
+-- R = subexpr (EXPR)
+EXPR with its largest repeated subexpression abbreviated as sigma (or VAR,
+a variable or its name): R is the rewritten expression, SIGMA the
+subexpression. With one output, sigma is assigned in the workspace.
+
+    syms a b c x
+    [r, sigma] = subexpr (solve (a*x^2 + b*x + c == 0, x))
+    % sigma = (b^2 - 4*a*c)^(1/2)
+''')
+def _subexpr(expr, var='sigma', *, nargout):
+    _outputs('subexpr', nargout, 2)
+    expr = _value('subexpr', expr, 'EXPR')
+    if isinstance(var, str):
+        if not var.isidentifier() or var.startswith('_'):
+            raise Error(f"subexpr: '{var}' is not a variable name")
+        var = sp.Symbol(var)
+    else:
+        var = _variable('subexpr', var)
+    found = _common_subexpression(_elements(_formula(expr)))
+    if found is None:
+        r, value = expr, Array(0, 0, ())
+    else:
+        r, value = _map(expr, lambda e: e.subs(found, var)), found
+    if nargout == 1:
+        return (kulsym.Assign({var.name: value}, r),)
+    return r, value
