@@ -770,7 +770,9 @@ def linspace(a, b, n=100):
     a, b = _payload(a), _payload(b)
     if not (isinstance(a, sp.Expr) and isinstance(b, sp.Expr)):
         raise Error('linspace: A and B must be sym or numeric scalars')
-    n = max(1, _integer('linspace', n, 'N'))
+    n = _integer('linspace', n, 'N')
+    if n < 1:
+        return array(1, 0, ())
     if n == 1:
         return b
     step = (b - a) / (n - 1)

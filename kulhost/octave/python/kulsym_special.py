@@ -292,9 +292,40 @@ def _apply(name, forms, usages):
     return function
 
 
+# Examples in the help, where the interface's convention is not SymPy's or
+# not obvious.
+EXAMPLES = {
+    'gamma': 'gamma (sym (5))          % 24',
+    'psi': 'psi (sym (1))            % -eulergamma',
+    'zeta': 'zeta (sym (2))           % pi^2/6\n    zeta (1, x)              % the derivative of zeta at x',
+    'hurwitzZeta': 'hurwitzZeta (2, sym (2))  % pi^2/6 - 1',
+    'expint': 'expint (x)               % expint(1, x)',
+    'dilog': 'dilog (sym (0))          % pi^2/6',
+    'lambertw': 'lambertw (-1, x)         % the branch first: lambertw(-1, x)',
+    'heaviside': 'heaviside (sym ([-1 0 2]))  % [0, 1/2, 1]',
+    'dirac': 'dirac (sym (0))          % Inf\n    dirac (2, x)             % order first',
+    'kroneckerDelta': 'kroneckerDelta (sym (2), 2)  % 1',
+    'rectangularPulse': 'rectangularPulse (0, 2, sym ([0 1 3]))  % [1/2, 1, 0]',
+    'triangularPulse': 'triangularPulse (sym (1/2))  % 1/2',
+    'besselj': 'besselj (sym (1/2), x)',
+    'besselh': 'besselh (0, 2, x)        % Hankel function of the second kind',
+    'airy': 'airy (2, x)              % Bi(x)',
+    'bernoulli': 'bernoulli (sym (1))       % -1/2\n    bernoulli (2, x)         % x^2 - x + 1/6',
+    'chebyshevT': 'chebyshevT (3, x)        % 4*x^3 - 3*x',
+    'laguerreL': 'laguerreL (1, 2, x)      % 3 - x',
+    'igamma': 'igamma (1, x)            % exp(-x)',
+    'sinc': 'sinc (sym (1/2))         % 2/pi',
+    'frac': 'frac (sym (7/2))         % 1/2',
+    'signIm': 'signIm (sym (2 - 3i))    % -1',
+    'nextprime': 'nextprime (sym (10))     % 11',
+    'powermod': 'powermod (sym (3), 200, 7)',
+}
+
+
 for _name, (_forms, _usages, _text) in FORMS.items():
+    _example = f"\n    {EXAMPLES[_name]}" if _name in EXAMPLES else ''
     kulsym.octave_function(_name, help=_usage(_name, _usages) + _text + '\nElement by element; '
-                           'a scalar argument stretches to the size of the others.')(
+                           'a scalar argument stretches to the size of the others.' + _example)(
         _apply(_name, _forms, _usages))
 
 
