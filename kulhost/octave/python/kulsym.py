@@ -399,7 +399,7 @@ class Eps(_sp.NumberSymbol):
     is_number = True
 
     def _as_mpf_val(self, prec):
-        return _mpmath.mpf(2) ** -52
+        return _mpmath.libmp.from_man_exp(1, -52, prec)
 
     def _sympystr(self, printer):
         return 'eps'
@@ -949,6 +949,15 @@ _SET_FLAGS = {'real': {'real': True}, 'positive': {'positive': True},
               'integer': {'integer': True}, 'rational': {'rational': True}}
 
 
+def forget_assumptions():
+    """Forgets every assumption (clear all): {old: new} of the Symbols that
+    had flags, for a Retag of what survives."""
+    mapping = {symbol(n): _sp.Symbol(n) for n in _flags}
+    _flags.clear()
+    _conditions.clear()
+    return mapping
+
+
 def symbol(name):
     """The current Symbol of a name, with the flags assumed for it."""
     return _sp.Symbol(name, **_flags.get(name, {}))
@@ -1041,13 +1050,13 @@ def _inequality_flags(condition):
         return {side.name: {'real': True} for side in (small, large) if side.is_Symbol}
     flags = {'real': True}
     if below and (bound < 0 or (bound == 0 and strict)):
-        flags = {'negative': True}
+        flags['negative'] = True
     elif below and bound == 0:
-        flags = {'nonpositive': True}
+        flags['nonpositive'] = True
     elif not below and (bound > 0 or (bound == 0 and strict)):
-        flags = {'positive': True}
+        flags['positive'] = True
     elif not below and bound == 0:
-        flags = {'nonnegative': True}
+        flags['nonnegative'] = True
     return {v.name: flags}
 
 
