@@ -330,18 +330,25 @@ bool octave_sym::load_binary(std::istream &is, bool swap, octave::mach_info::flo
   });
 }
 
-// Reads length bytes of text and rebuilds the value from them; an error
-// names the variable (from the header the file gave it) and what was wrong.
+// Reads length bytes of text and rebuilds the value from them; a text that
+// does not rebuild is a warning naming the variable (from the header the file
+// gave it) and what was wrong.
 std::string octave_sym::loaded(std::istream &is, std::size_t length) {
   const std::string name = nameBefore(is);
   std::string saved(length, '\0');
   if (length > 0 && !is.read(saved.data(), static_cast<std::streamsize>(length)))
     throw HostError("load: '" + name + "': the file ends inside its sym value");
+  // A value that does not rebuild is reported, and the rest of the file
+  // still loads: Octave stops reading a file at a value that fails.
   try {
     const octave_value v = kuloct::sym::loadText(saved);
     data_ = kuloct::symOf(v).shared();
   } catch (const HostError &e) {
-    throw HostError("load: '" + name + "' is not a sym value this package wrote: " + e.what());
+    warning_with_id(
+        "kulsympy:load",
+        "load: '%s' is not a sym value this package wrote (%s): it loads as an empty sym",
+        name.c_str(), e.what());
+    data_ = std::make_shared<SymData>();
   }
   return saved;
 }
