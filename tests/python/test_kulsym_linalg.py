@@ -151,6 +151,12 @@ class Values(unittest.TestCase):
         ('sort', [M(1, x, sp.nan, sp.pi, 1)], 2, (M(1, 1, sp.pi, sp.nan, x), D(1, 4, 3, 2, 1))),
         ('sort', [M(1, -2, sp.I, 1)], 1, (M(1, 1, sp.I, -2),)),
         ('sort', [M(1, sp.sqrt(2), R(7, 5), R(3, 2))], 1, (M(1, R(7, 5), sp.sqrt(2), R(3, 2)),)),
+        # equal as doubles, told apart exactly
+        ('sort', [M(1, R(14142135623730951, 10 ** 16), sp.sqrt(2))], 2,
+         (M(1, sp.sqrt(2), R(14142135623730951, 10 ** 16)), D(1, 2, 1))),
+        ('max', [M(1, sp.sqrt(2), R(14142135623730951, 10 ** 16))], 2,
+         (R(14142135623730951, 10 ** 16), D(1, 2))),
+        ('sort', [M(1, sp.oo, -sp.oo, 0)], 1, (M(1, -sp.oo, 0, sp.oo),)),
     ]
 
     # find, nnz, any, all.

@@ -6,7 +6,8 @@ ImmutableMatrix, and array functions (sum, sort, find, ...) work on the flat
 tuples directly, which keeps them cheap. Indices and counts go back to Octave
 as doubles (kulsym.Numbers), truth values as logicals.
 """
-import functools
+import cmath as _cmath
+import math as _math
 
 import sympy as sp
 
@@ -894,6 +895,9 @@ def _compare_numbers(a, b, by_magnitude):
             if c:
                 return c
         return 0
+    if a.is_Rational and b.is_Rational:
+        left, right = a.p * b.q, b.p * a.q
+        return (left > right) - (left < right)
     difference = a - b
     if difference.is_zero:
         return 0
@@ -911,19 +915,42 @@ def _by_magnitude(line):
     return any(_comparable(e) and e.is_extended_real is False for e in line)
 
 
-def _order(a, b, by_magnitude):
-    """The order of sort: numbers by value, NaN after every number, then other
-    expressions in SymPy's own order."""
-    ka = 0 if _comparable(a) else 1 if _is_nan(a) else 2
-    kb = 0 if _comparable(b) else 1 if _is_nan(b) else 2
-    if ka != kb:
-        return -1 if ka < kb else 1
-    if ka == 0:
-        return _compare_numbers(a, b, by_magnitude)
-    if ka == 1:
-        return 0
-    sa, sb = sp.default_sort_key(a), sp.default_sort_key(b)
-    return (sa > sb) - (sa < sb)
+class _SortKey:
+    """An element's place in sort's order: numbers by value, NaN after every
+    number, then other expressions in SymPy's own order. A number carries a
+    double approximation, so most comparisons need no exact arithmetic."""
+
+    __slots__ = ('element', 'kind', 'approx', 'by_magnitude', 'tie')
+
+    def __init__(self, element, by_magnitude):
+        self.element, self.by_magnitude = element, by_magnitude
+        self.kind = 0 if _comparable(element) else 1 if _is_nan(element) else 2
+        self.approx = None
+        if self.kind == 0:
+            try:
+                z = complex(element)
+                self.approx = (abs(z), _cmath.phase(z)) if by_magnitude else (z.real,)
+            except (TypeError, ValueError, OverflowError):
+                self.approx = None
+        self.tie = sp.default_sort_key(element) if self.kind == 2 else None
+
+    def compare(self, other):
+        if self.kind != other.kind:
+            return -1 if self.kind < other.kind else 1
+        if self.kind == 1:
+            return 0
+        if self.kind == 2:
+            return (self.tie > other.tie) - (self.tie < other.tie)
+        if self.approx is not None and other.approx is not None:
+            for u, v in zip(self.approx, other.approx):
+                if abs(u - v) > 1e-9 * max(abs(u), abs(v)):
+                    return -1 if u < v else 1
+                if u != v and not _math.isfinite(u - v):
+                    break
+        return _compare_numbers(self.element, other.element, self.by_magnitude)
+
+    def __lt__(self, other):
+        return self.compare(other) < 0
 
 
 def _decide(a, b, sign, by_magnitude):
@@ -1056,8 +1083,8 @@ def sort(A, *args, nargout=1):
     sorted_lines, index_lines = [], []
     for line in _lines(rows, cols, flat, dim):
         by_magnitude = _by_magnitude(line)
-        key = functools.cmp_to_key(lambda i, j: _order(line[i], line[j], by_magnitude))
-        order = sorted(range(len(line)), key=key, reverse=descending)
+        keys = [_SortKey(e, by_magnitude) for e in line]
+        order = sorted(range(len(line)), key=keys.__getitem__, reverse=descending)
         sorted_lines.append([line[k] for k in order])
         index_lines.append([sp.Integer(k + 1) for k in order])
     B = _rebuilt(rows, cols, dim, sorted_lines)
