@@ -977,6 +977,12 @@ def _extreme_of_line(name, line, sign, want_index):
         return sp.nan, 1
     by_magnitude = _by_magnitude(line)
     best = candidates[0]
+    if all(_comparable(line[k]) for k in candidates):
+        keys = {k: _SortKey(line[k], by_magnitude) for k in candidates}
+        for k in candidates[1:]:
+            if keys[k].compare(keys[best]) * sign > 0:
+                best = k
+        return line[best], best + 1
     for k in candidates[1:]:
         better = _decide(line[k], line[best], sign, by_magnitude)
         if better is None:
