@@ -4,6 +4,7 @@
 #include "shell.hpp"
 
 #include <sys/select.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,31 @@ void promptFor(const std::string &pending) {
   rl_callback_handler_install(pending.empty() ? firstPrompt : continuationPrompt, onLine);
 }
 
+// Waits until a key comes or a signal (Ctrl-C) does. SIGINT is held back
+// from the check of the flag until pselect waits, so a Ctrl-C that comes just
+// before the wait (right after the prompt shows) ends the wait instead of
+// waiting with it for the next key.
+enum class Waited { Input, Signal, Failed };
+Waited waitForInput() {
+  sigset_t interrupt, others;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &others);
+  int ready = -1;
+  int error = EINTR;
+  if (interruptRequested == 0) {
+    fd_set input;
+    FD_ZERO(&input);
+    FD_SET(STDIN_FILENO, &input);
+    ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &others);
+    error = errno;
+  }
+  sigprocmask(SIG_SETMASK, &others, nullptr);
+  if (ready > 0)
+    return Waited::Input;
+  return error == EINTR ? Waited::Signal : Waited::Failed;
+}
+
 #endif
 
 } // namespace
@@ -128,24 +154,22 @@ void interactive(Shell &shell) {
   std::string pending;                         // the lines of an unfinished statement
   promptFor(pending);
   while (!shell.exitRequested()) {
-    fd_set input;
-    FD_ZERO(&input);
-    FD_SET(STDIN_FILENO, &input);
-    if (select(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr) < 0) {
-      if (errno != EINTR)
-        break;
-      if (interruptRequested != 0) { // Ctrl-C: abandon what is typed
-        clearInterrupt();
-        rl_free_line_state();
-        rl_callback_sigcleanup();
-        rl_replace_line("", 0);
-        rl_callback_handler_remove();
-        std::cout << "\n" << std::flush;
-        pending.clear();
-        promptFor(pending);
-      }
+    const Waited waited = waitForInput();
+    if (waited == Waited::Failed)
+      break;
+    if (interruptRequested != 0) { // Ctrl-C: abandon what is typed
+      clearInterrupt();
+      rl_free_line_state();
+      rl_callback_sigcleanup();
+      rl_replace_line("", 0);
+      rl_callback_handler_remove();
+      std::cout << "\n" << std::flush;
+      pending.clear();
+      promptFor(pending);
       continue;
     }
+    if (waited == Waited::Signal)
+      continue;
     rl_callback_read_char();
     if (!lineDone)
       continue;

@@ -5,6 +5,7 @@ script (status 130).
     python3 terminal.py path/to/kulsh
 """
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -61,9 +62,11 @@ if "a = 1\n" not in before:
     sys.exit(f"the if's first statement did not run: {before!r}")
 s.expect(">> ", "the prompt after the if")
 
-# Ctrl-C abandons the line being typed, and an unfinished block.
+# Ctrl-C abandons the line being typed, and an unfinished block. Each Ctrl-C
+# goes once its moment has shown (the echo, the prompt), however loaded the
+# machine: a Ctrl-C right after a prompt must end the wait for a key too.
 s.send("this_is_abandoned")
-time.sleep(0.3)
+s.expect("this_is_abandoned", "the echo of a typed line")
 s.send("\x03")
 s.expect(">> ", "the prompt after Ctrl-C on a typed line")
 s.send("if true\n")
@@ -92,8 +95,8 @@ for what, code in [
     if time.monotonic() - started > 10:
         sys.exit(f"{what}: Ctrl-C took {time.monotonic() - started:.1f} s")
     s.expect(">> ", what + ": the prompt after Ctrl-C")
+    s.statement("sp.Integer(3) + 1", "ans = 4", what + ": Python at once afterwards")
     s.statement("a_long_variable_name", "a_long_variable_name = 7", what + ": the workspace")
-    s.statement("sp.Integer(3) + 1", "ans = 4", what + ": Python afterwards")
 
 # Ctrl-D on an empty line ends the session with status 0.
 s.send("\x04")
@@ -101,13 +104,31 @@ _, status = os.waitpid(s.pid, 0)
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
     sys.exit(f"Ctrl-D: the session ended with {status}")
 
-# A script stopped by Ctrl-C reports it with its line and exits with 130.
-with tempfile.NamedTemporaryFile("w", suffix=".kul") as script:
-    script.write("sp = sympy__sp();\nfor k = 1:100000\n  sp.factorint(sp.Integer(2)^64 + k);\nend\n")
-    script.flush()
-    run = subprocess.Popen([KULSH, script.name], stderr=subprocess.PIPE)
-    time.sleep(3)
-    run.send_signal(signal.SIGINT)
-    _, err = run.communicate(timeout=TIMEOUT)
-    if run.returncode != 130 or err.decode() != "error: line 3: KeyboardInterrupt\n":
-        sys.exit(f"a script stopped by Ctrl-C: status {run.returncode}, {err!r}")
+# A script stopped by Ctrl-C reports it with its line and exits with 130,
+# also when the statement Ctrl-C came in then fails with another error (here
+# Python catches the KeyboardInterrupt, and a name is undefined): one error
+# line, the interrupt's. Ctrl-C goes once the script says it is running.
+RUNNING = "b = sp.external.import_module('builtins');\nb.print('running', flush=true);\n"
+CATCHING = ("b = sp.external.import_module('builtins'); g = b.dict();\n"
+            "b.exec(sprintf('import time\\nprint(\"running\", flush=True)\\ntry:\\n"
+            "    time.sleep(60)\\nexcept KeyboardInterrupt:\\n    pass\\n'), g) + undefined_name\n"
+            "disp('went on')\n")
+for what, body, expected in [
+    ("a script stopped by Ctrl-C",
+     RUNNING + "for k = 1:100000\n  sp.factorint(sp.Integer(2)^64 + k);\nend\n",
+     r"error: line [45]: KeyboardInterrupt\n"),  # the loop's line or its body's
+    ("a script whose Ctrl-C'd statement fails otherwise", CATCHING,
+     r"error: line 3: 'undefined_name' is undefined\n"),
+]:
+    with tempfile.NamedTemporaryFile("w", suffix=".kul") as script:
+        script.write("sp = sympy__sp();\n" + body)  # the line numbers count this one
+        script.flush()
+        run = subprocess.Popen([KULSH, "--keep-going", script.name], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+        line = run.stdout.readline()
+        if line != b"running\n":
+            sys.exit(f"{what}: the script did not start: {line!r}")
+        run.send_signal(signal.SIGINT)
+        out, err = run.communicate(timeout=TIMEOUT)
+        if run.returncode != 130 or not re.fullmatch(expected, err.decode()) or out:
+            sys.exit(f"{what}: status {run.returncode}, {err!r}, {out!r}")
