@@ -404,7 +404,7 @@ class Eps(_sp.NumberSymbol):
     def _sympystr(self, printer):
         return 'eps'
 
-    _octave = _sympystr
+    _octave = _octave_text = _sympystr
 
     def _latex(self, printer):
         return r'\mathrm{eps}'
@@ -660,7 +660,7 @@ _mtimes_general = _with_symfuns('operator *', _mtimes_any)
 def _tidy(e):
     """A solved element in canonical form: rational functions cancelled."""
     try:
-        return _sp.cancel(e) if e.free_symbols else _sp.nsimplify(e) if e.is_Float else e
+        return _sp.cancel(e) if e.free_symbols else e
     except _sp.PolynomialError:
         return e
 
