@@ -1135,8 +1135,10 @@ def parse(source, name='str2sym'):
         raise kulsym.Error(f'{name}: {e}') from None
     except kulsym.Error:
         raise
-    except (RecursionError, MemoryError):
+    except RecursionError:
         raise kulsym.Error(f'{name}: the text is nested too deeply') from None
+    except MemoryError:
+        raise kulsym.Error(f'{name}: the text makes a value too large to hold') from None
     except SyntaxError as e:
         raise kulsym.Error(f'{name}: cannot read the text ({e.msg})') from None
     except (TypeError, ValueError, AttributeError, sp.SympifyError,
@@ -1222,7 +1224,7 @@ _LOAD_CLASSES = {cls.__name__: cls for cls in (
     sp.Piecewise, sp.functions.elementary.piecewise.ExprCondPair, sp.Integral, sp.Sum, sp.Product, sp.Limit,
     sp.Derivative, sp.Subs, sp.CRootOf, sp.RootSum, sp.Lambda, sp.Order, sp.Contains,
     sp.Interval, sp.FiniteSet, sp.Union, sp.Intersection, sp.Complement,
-    sp.UnevaluatedExpr)}
+    sp.UnevaluatedExpr, sp.functions.special.hyper.TupleArg)}
 _LOAD_CLASSES.update({'ComplexRootOf': sp.CRootOf, 'Eq': sp.Eq, 'Ne': sp.Ne,
                       'Lt': sp.Lt, 'Le': sp.Le, 'Gt': sp.Gt, 'Ge': sp.Ge})
 _ASSUMPTIONS = frozenset(_assume_defined)
@@ -1352,9 +1354,384 @@ def load_text(source, name=None):
         return kulsym.SymFun(value, variables)
     except kulsym.Error:
         raise
-    except (RecursionError, MemoryError):
+    except RecursionError:
         loader.fail('the saved form is nested too deeply')
+    except MemoryError:
+        loader.fail('the saved form makes a value too large to hold')
     except SyntaxError as e:
         loader.fail(f'the saved form is not readable ({e.msg})')
     except (TypeError, ValueError, AttributeError, sp.SympifyError, sp.PolynomialError) as e:
         loader.fail(f'the saved form does not make a SymPy object ({type(e).__name__}: {e})')
+
+
+# ---- numeric code: matlabFunction ------------------------------------------------
+#
+# A handle is plain Octave code (element-wise operators, numbers as doubles), so
+# that calling it costs what the same anonymous function typed by hand costs:
+# nothing in it calls back into Python.
+
+# Functions SymPy's Octave printer writes that core Octave does not have (or has
+# with another meaning: legendre gives associated Legendre functions).
+_NOT_IN_OCTAVE = frozenset((
+    'lambertw', 'zeta', 'polylog', 'coshint', 'sinhint', 'logint', 'fresnelc', 'fresnels',
+    'chebyshevT', 'chebyshevU', 'legendre', 'hermite', 'laguerre', 'harmonic', 'bernoulli',
+    'euler', 'fibonacci', 'CRootOf'))
+_OCTAVE_KEYWORDS = frozenset((
+    'break', 'case', 'catch', 'continue', 'do', 'else', 'elseif', 'end', 'end_try_catch',
+    'end_unwind_protect', 'endfor', 'endfunction', 'endif', 'endparfor', 'endswitch',
+    'endwhile', 'for', 'function', 'global', 'if', 'otherwise', 'parfor', 'persistent',
+    'return', 'switch', 'try', 'until', 'unwind_protect', 'unwind_protect_cleanup', 'while'))
+_IDENTIFIER = re.compile(r'[A-Za-z][A-Za-z0-9_]*')
+
+
+class _NumericCode(OctaveCodePrinter):
+    """Octave code evaluating an expression element by element on doubles."""
+
+    def __init__(self):
+        super().__init__({'strict': False, 'inline': True})
+        self._not_supported, self._number_symbols = set(), set()  # doprint's, as _print is used
+
+    def _print_Heaviside(self, expr):
+        x = self._print(expr.args[0])
+        at_origin = expr.args[1] if len(expr.args) > 1 else sp.S.Half
+        return f'((({x}) > 0) + {self._print(at_origin)}*(({x}) == 0))'
+
+    def _print_DiracDelta(self, expr):
+        # Inf where the argument is 0, else 0 (Inf^1 - 1 and Inf^0 - 1)
+        return f'(Inf.^(({self._print(expr.args[0])}) == 0) - 1)'
+
+    def _print_ComplexRootOf(self, expr):
+        return self._print(expr.evalf(17))
+
+    _print_CRootOf = _print_ComplexRootOf
+
+    def _print_ComplexInfinity(self, expr):
+        return 'Inf'
+
+    def _print_EulerGamma(self, expr):
+        return self._print(expr.evalf(17))
+
+    _print_Catalan = _print_GoldenRatio = _print_EulerGamma
+
+
+def _handle_inputs(name, entries):
+    """(input names, {symbol: its Octave text}) of the handle's inputs: a symbol
+    is one input, a vector one input whose elements are its columns (a row) or
+    rows (a column), as in a call on stacked points."""
+    names, replace = [], {}
+    for k, entry in enumerate(entries, 1):
+        flat = kulsym.parts(entry)[2] if _is_payload(entry) else None
+        if flat is None or not all(isinstance(s, sp.Symbol) for s in flat):
+            raise kulsym.Error(f"{name}: 'Vars' must hold symbols or vectors of symbols")
+        if isinstance(entry, sp.Symbol):
+            valid = _IDENTIFIER.fullmatch(entry.name) and entry.name not in _OCTAVE_KEYWORDS
+            input_name = entry.name if valid and entry.name not in names else f'in{k}'
+            names.append(input_name)
+            replace[entry] = sp.Symbol(input_name)
+            continue
+        input_name = f'in{k}'
+        names.append(input_name)
+        rows, cols, _ = kulsym.parts(entry)
+        for j, s in enumerate(flat, 1):
+            index = f'(:,{j})' if rows == 1 else f'({j},:)' if cols == 1 else f'({j})'
+            replace[s] = sp.Symbol(input_name + index)
+    return names, replace
+
+
+def _vars_entries(name, value):
+    if isinstance(value, list):
+        return [parse_name_or_number(v, name) if isinstance(v, str) else v for v in value]
+    if isinstance(value, str):
+        return [parse_name_or_number(value, name)]
+    if isinstance(value, kulsym.Array):
+        return list(value.flat)
+    if isinstance(value, sp.Symbol):
+        return [value]
+    raise kulsym.Error(f"{name}: 'Vars' must be a sym vector or a cell of symbols and vectors")
+
+
+def _options(name, args, known):
+    options = {}
+    if len(args) % 2:
+        raise kulsym.Error(f'{name}: options come in name, value pairs')
+    for k in range(0, len(args), 2):
+        key = args[k]
+        match = [o for o in known if isinstance(key, str) and o.lower() == key.lower()]
+        if not match:
+            raise kulsym.Error(f"{name}: unknown option {key!r} (known: {', '.join(known)})")
+        options[match[0]] = args[k + 1]
+    return options
+
+
+def _flag(name, option, value):
+    if isinstance(value, bool):
+        return value
+    if isinstance(value, sp.Basic) and value in (sp.S.Zero, sp.S.One, sp.true, sp.false):
+        return bool(value)
+    raise kulsym.Error(f"{name}: '{option}' must be true or false")
+
+
+def _expression_code(printer, value, first_input):
+    """The Octave expression of one output: an array as [a, b; c, d] (each
+    entry parenthesized where a space in it would split the row)."""
+    value = _formula(value)
+    rows, cols, flat = kulsym.parts(value)
+    if rows * cols == 0:
+        return f'zeros({rows}, {cols})'
+    cells = []
+    for e in flat:
+        code = printer._print(e)
+        cells.append(f'({code})' if ' ' in code else code)
+    if rows == cols == 1:
+        code = printer._print(flat[0])
+        if first_input is not None and not getattr(flat[0], 'free_symbols', None):
+            code = f'{code} + zeros(size({first_input}))'  # a constant gets the input's shape
+        return code
+    return '[' + '; '.join(', '.join(cells[j * rows + i] for j in range(cols))
+                           for i in range(rows)) + ']'
+
+
+def _check_code(name, printer, code):
+    """Warns of what the code cannot compute in Octave."""
+    missing = sorted({type(e).__name__ if isinstance(e, sp.Basic) else str(e)
+                      for e in printer._not_supported})
+    missing += sorted(set(re.findall(r'\b([A-Za-z]\w*)\(', code)) & _NOT_IN_OCTAVE)
+    if missing:
+        kulsym.warn(f"{name}: Octave has no numeric equivalent of {', '.join(missing)}: "
+                    f"the function errors where it is needed")
+
+
+def matlab_function(name, args):
+    """matlabFunction(f1, ..., fN, options...): a Handle, or the handle of the
+    function file it wrote."""
+    count = next((k for k, a in enumerate(args) if isinstance(a, str)), len(args))
+    expressions, options = args[:count], _options(
+        name, args[count:], ('Vars', 'File', 'Optimize', 'Outputs', 'Sparse', 'Comments'))
+    if not expressions:
+        raise kulsym.Error(f'{name}: expected a sym expression')
+    for e in expressions:
+        if not (_is_payload(e) or isinstance(e, kulsym.SymFun)):
+            raise kulsym.Error(f'{name}: expected sym expressions before the options')
+    if 'Vars' in options:
+        entries = _vars_entries(name, options['Vars'])
+    else:
+        symfun = next((e for e in expressions if isinstance(e, kulsym.SymFun)), None)
+        everything = [x for e in expressions for x in kulsym.parts(e)[2]]
+        entries = list(symfun.vars) if symfun is not None else \
+            list(_symvar(kulsym.Array(1, len(everything), everything)))
+    inputs, replace = _handle_inputs(name, entries)
+    for e in expressions:
+        unknown = kulsym.free_symbols(_formula(e)) - set(replace)
+        if unknown:
+            names = ', '.join(sorted(s.name for s in unknown))
+            raise kulsym.Error(f"{name}: the free variables {names} are not among the inputs ('Vars')")
+    values = [_replace_all(_formula(e), replace) for e in expressions]
+    if 'File' in options:
+        return _function_file(name, options, inputs, values)
+    if 'Optimize' in options:
+        raise kulsym.Error(f"{name}: 'Optimize' needs 'File'")
+    sparse = _flag(name, 'Sparse', options.get('Sparse', False))
+    printer = _NumericCode()
+    first = inputs[0] if inputs else None
+    codes = [_expression_code(printer, v, first) for v in values]
+    if sparse:
+        codes = [f'sparse({c})' for c in codes]
+    body = codes[0] if len(codes) == 1 else f'deal({", ".join(codes)})'
+    _check_code(name, printer, body)
+    return kulsym.Handle(f'@({", ".join(inputs)}) {body}')
+
+
+def _replace_all(value, replace):
+    rows, cols, flat = kulsym.parts(value)
+    return kulsym.array(rows, cols, [e.xreplace(replace) for e in flat])
+
+
+def _function_file(name, options, inputs, values):
+    """Writes the Octave function file of 'File' (temporaries t2, t3, ... for
+    common subexpressions with 'Optimize', the default) and returns its handle."""
+    path = options['File']
+    if not isinstance(path, str) or not path:
+        raise kulsym.Error(f"{name}: 'File' must be a file name")
+    if not path.endswith('.m'):
+        path += '.m'
+    function = os.path.basename(path)[:-2]
+    if not _IDENTIFIER.fullmatch(function) or function in _OCTAVE_KEYWORDS:
+        raise kulsym.Error(f"{name}: '{function}' is not a valid Octave function name")
+    outputs = options.get('Outputs', [f'out{k}' for k in range(1, len(values) + 1)])
+    if isinstance(outputs, str):
+        outputs = [outputs]
+    if not isinstance(outputs, list) or len(outputs) != len(values) \
+            or not all(isinstance(o, str) and _IDENTIFIER.fullmatch(o) for o in outputs):
+        raise kulsym.Error(f"{name}: 'Outputs' must be a cell of {len(values)} names")
+    optimize = _flag(name, 'Optimize', options.get('Optimize', True))
+    sparse = _flag(name, 'Sparse', options.get('Sparse', False))
+    comments = options.get('Comments', [])
+    comments = [comments] if isinstance(comments, str) else comments
+    if not isinstance(comments, list) or not all(isinstance(c, str) for c in comments):
+        raise kulsym.Error(f"{name}: 'Comments' must be text or a cell of texts")
+
+    shapes = [kulsym.parts(v)[:2] for v in values]
+    flat = [e for v in values for e in kulsym.parts(v)[2]]
+    temporaries = []
+    if optimize and flat:
+        temporaries, flat = sp.cse(flat, symbols=sp.numbered_symbols('t', start=2))
+    printer = _NumericCode()
+    lines = [f'function [{", ".join(outputs)}] = {function}({", ".join(inputs)})',
+             f'%{function.upper()}',
+             f'%    [{", ".join(o.upper() for o in outputs)}] = {function.upper()}'
+             f'({", ".join(i.upper() for i in inputs)})']
+    lines += [f'%    {c}' for c in comments]
+    lines += [f'  {t} = {printer._print(e)};' for t, e in temporaries]
+    at = 0
+    for output, (rows, cols) in zip(outputs, shapes):
+        value = kulsym.array(rows, cols, flat[at:at + rows * cols])
+        at += rows * cols
+        code = _expression_code(printer, value, inputs[0] if inputs else None)
+        lines.append(f'  {output} = {"sparse(" + code + ")" if sparse else code};')
+    lines.append('end')
+    source = '\n'.join(lines) + '\n'
+    _check_code(name, printer, source)
+    try:
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(source)
+    except OSError as e:
+        raise kulsym.Error(f"{name}: cannot write '{path}': {e.strerror}") from None
+    return kulsym.Handle(f'@{function}')
+
+
+# ---- the Octave functions ------------------------------------------------------
+
+
+def _sym_argument(name, value):
+    if not (_is_payload(value) or isinstance(value, kulsym.SymFun)):
+        raise kulsym.Error(f'{name}: the argument must be a sym value')
+    return value
+
+
+@kulsym.octave_function('str2sym', help='''
+-- str2sym (TEXT)
+Reads TEXT in Octave syntax into a sym value: operators (+ - * / ^ and
+the element-wise .* ./ .^), relations (== ~= < <= > >=, and = read as ==),
+logic (& | ~), numbers (1/3 exact, 0.25 kept as the decimal written, 2i),
+pi, Inf, NaN, arrays [a, b; c, d] and the functions of the symbolic
+interface by name (an unknown name called is a symbolic function). int,
+limit, symsum and symprod are read unevaluated, as char shows them.
+No variable is made or used: every name is a symbolic variable. Nothing
+in TEXT runs: text that is not such an expression is an error.
+
+    str2sym ('x^2 + sin(y)')
+    str2sym ('diff(f(t), t) = -f(t)')
+''')
+def _str2sym(source):
+    if isinstance(source, list):
+        if not source:
+            return kulsym.Array(0, 0, ())
+        return _concatenate([[parse(s) for s in source]])
+    return parse(source)
+
+
+_TEXT_ROWS = [
+    ('char', text, '''
+-- char (S)
+The text of a sym value in Octave syntax: x^2 + 2*x, sqrt(2)/2, exp(1),
+1i, Inf; an array as [a, b; c, d]; a symbolic function its formula.
+str2sym (char (S)) reads it back.
+
+    char (x^2/3)      % x^2/3
+'''),
+    ('disp', show, '''
+-- disp (S)
+Shows a sym value without its name: a scalar on one line, an array one
+bracketed row a line with its columns aligned. With an output, the text.
+'''),
+    ('pretty', pretty, '''
+-- pretty (S)
+Shows a sym value in a 2-D layout of ASCII characters (fractions stacked,
+exponents raised). With an output, the text.
+
+    pretty (x^2/(y + 1))
+'''),
+    ('latex', latex, '''
+-- latex (S)
+LaTeX of a sym value; an array as
+\\left(\\begin{array}{cc} a & b\\\\ c & d \\end{array}\\right).
+
+    latex (x^2/2)     % \\frac{x^{2}}{2}
+'''),
+    ('mathml', mathml, '''
+-- mathml (S)
+Presentation MathML of a sym value, in a <math> element.
+'''),
+]
+
+
+def _text_row(name, render, help_text):
+    @kulsym.octave_function(name, help=help_text)
+    def row(value):
+        return render(_sym_argument(name, value))
+    return row
+
+
+for _row in _TEXT_ROWS:
+    _text_row(*_row)
+
+
+def _code_row(name, render, help_text):
+    @kulsym.octave_function(name, help=help_text)
+    def row(value, *options):
+        code = render(_sym_argument(name, value))
+        path = _options(name, options, ('File',)).get('File')
+        if path is None:
+            return code
+        if not isinstance(path, str) or not path:
+            raise kulsym.Error(f"{name}: 'File' must be a file name")
+        try:
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write(code + '\n')
+        except OSError as e:
+            raise kulsym.Error(f"{name}: cannot write '{path}': {e.strerror}") from None
+        return None
+    return row
+
+
+_code_row('ccode', c_code, '''
+-- ccode (S)
+-- ccode (S, 'File', NAME)
+C code (C99) of a sym value: the statement t0 = ...; an array one
+statement an element, A0[i][j] = ...;. With 'File', written to NAME.
+
+    ccode (x^2 + sin(x))   % t0 = pow(x, 2) + sin(x);
+''')
+_code_row('fortran', fortran_code, '''
+-- fortran (S)
+-- fortran (S, 'File', NAME)
+Fortran code of a sym value: the statement t0 = ...; an array one
+statement an element, A0(i,j) = .... With 'File', written to NAME.
+
+    fortran (x^2 + sin(x))   % t0 = x**2 + sin(x)
+''')
+
+
+_MATLAB_FUNCTION_HELP = '''
+-- {name} (F)
+-- {name} (F1, ..., FN)
+-- {name} (..., 'Vars', VARS)
+-- {name} (..., 'File', FILE, 'Optimize', TF, 'Outputs', NAMES, 'Comments', TEXT)
+A function handle evaluating sym expressions on doubles, element by
+element: plain Octave code with .* ./ .^, running as fast as the same
+anonymous function typed by hand. The inputs are symvar (F) in order (a
+symbolic function: its arguments), or VARS: a sym vector (one input a
+variable) or a cell whose vector entries are one input each (its elements
+the columns of a row, the rows of a column). An array F gives an array of
+its shape; several F a handle of as many outputs. With 'File' the code is
+written to the function file FILE (with temporaries t2, t3, ... for common
+parts unless 'Optimize' is false) and the handle calls it. Functions core
+Octave lacks give a warning.
+
+    g = {name} (x^2*y)         % @(x, y) x.^2.*y
+    g = {name} (sin (x)^2); g (linspace (0, 1, 5))
+'''
+
+for _name in ('matlabFunction', 'function_handle'):
+    kulsym.octave_function(_name, help=_MATLAB_FUNCTION_HELP.format(name=_name))(
+        lambda *args, _name=_name: matlab_function(_name, list(args)))
