@@ -211,6 +211,22 @@ class Forms(unittest.TestCase):
                 self.assertEqual(kulsym_text.parse(text), value)
 
 
+    @unittest.skipUnless(importlib.util.find_spec('kulsym_text'), 'no printer in this tree')
+    def test_results_read_back(self):
+        """char of every result above reads back (str2sym) to an equal value."""
+        import kulsym_text
+        x_ = sp.Symbol('x')
+        extra = [('triangularPulse', [x_]), ('gammainc', [x_, y]),
+                 ('bernoulli', [n]), ('zeta', [I(2), x_]), ('rectangularPulse', [x_])]
+        for name, args in [(c[0], c[1]) for c in ExactValues.CASES] + extra:
+            got = call(name, args, 1)[0]
+            if isinstance(got, (bool, Numbers)):
+                continue
+            with self.subTest(call=name, args=args):
+                text = kulsym_text.text(got)
+                self.assertTrue(equal(kulsym_text.parse(text), got), f'{got!r} shown as {text}')
+
+
 class Errors(unittest.TestCase):
     CASES = [
         ('besselj', [x], 'besselj: called as besselj (NU, Z)'),
