@@ -231,6 +231,15 @@ class Truth(Fresh):
         for condition, expected in cases:
             with self.subTest(condition=condition):
                 self.assertEqual(call('isAlways', condition).values, [expected])
+        kulsym.forget_assumptions()
+        call('assume', x, 'integer')
+        X = kulsym.symbol('x')
+        cases = [(call('in', X, 'integer'), True), (call('in', 2 * X, 'integer'), True),
+                 (call('in', X / 2, 'integer'), False), (call('in', X, 'real'), True),
+                 (call('in', y, 'real'), False)]
+        for condition, expected in cases:
+            with self.subTest(condition=condition):
+                self.assertEqual(call('isAlways', condition).values, [expected])
 
     def test_unknown_modes(self):
         undecided = binary['>'](x ** 2 + 1, I(0))     # x complex: not ordered

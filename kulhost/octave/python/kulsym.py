@@ -826,6 +826,12 @@ def _literal_truth(e):
             if decided in (_sp.true, _sp.false):
                 return bool(decided)
         return None
+    if isinstance(e, _sp.Contains):
+        element, domain = e.args
+        if element.is_number:
+            decided = domain.contains(element)
+            return bool(decided) if decided in (_sp.true, _sp.false) else None
+        return None
     if isinstance(e, _sp.And):
         found = [_literal_truth(a) for a in e.args]
         return False if False in found else (None if None in found else True)
@@ -1702,6 +1708,8 @@ def _set_truth(e):
     (v,) = variables
     if not v.is_real:
         return None
+    if any(not c.args[0].is_Symbol for c in e.atoms(_sp.Contains)):
+        return None         # as_set reads in(x/2, 'integer') as x in Integers
     plain = _sp.Symbol(v.name)
     domain = _sp.S.Reals
     for flag, d in (('integer', _sp.S.Integers), ('rational', _sp.S.Rationals)):
@@ -1758,6 +1766,11 @@ def _proven(e):
             return _relation_truth(e)
         except (TypeError, NotImplementedError, ValueError):
             return None
+    if isinstance(e, _sp.Contains):
+        element, domain = e.args
+        known = {_sp.S.Integers: 'is_integer', _sp.S.Rationals: 'is_rational',
+                 _sp.S.Reals: 'is_real'}.get(domain)
+        return getattr(element, known) if known else None
     if isinstance(e, _sp.Expr):
         return None if e.is_zero is None else not e.is_zero
     return None
