@@ -12,15 +12,31 @@ adapter converts Octave's own values before it calls (see `call`).
 Entry points the adapter calls (all others are this module's own):
   array(rows, cols, flat)          payload of rows x cols elements (column by column)
   parts(payload)                   (rows, cols, flat) of any payload (a SymFun: of its formula)
-  exact(converted)                 the 'r' value of what sympy__double2sym made of doubles
+  exact(converted)                 the 'r' value of a double (a Python float) or of what
+                                   sympy__double2sym made of doubles
+  complex_exact(re, im)            re + im*1i of two such payloads
+  flagged(rows, cols, values, f)   sym(x, f) of raw doubles, f 'r', 'd', 'e' or 'f'
   binary[op](a, b), unary[op](a)   Octave's operators on payloads
   truth(payload)                   if/while/logical(): bool, or Error naming the condition
   call(name, args, nargout)        a function of the table: a tuple of nargout outputs
   FUNCTIONS                        the table: name -> Function (with its help text)
+  forget_assumptions()             clear all: {old: new} Symbols for a Retag
+The function modules also use symbol(name) (a name's Symbol with its assumptions),
+symvar, default_variable, to_sympy, from_sympy, elementwise and broadcast_shape;
+the text module reads back this module's own SymPy classes (OCTAVE_FUNCTIONS, Eps).
 Errors meant for the user are Error (its message is shown alone); warn() queues
 an Octave warning the adapter issues after the call returns.
 """
+import functools as _functools
+import itertools as _itertools
+import math as _math
+import operator as _operator
+import re as _re
+from fractions import Fraction as _Fraction
+
+import mpmath as _mpmath
 import sympy as _sp
+from sympy.core.facts import InconsistentAssumptions as _InconsistentAssumptions
 
 # ---- errors and warnings ----------------------------------------------------
 
@@ -267,16 +283,13 @@ def free_symbols(value):
 # ---- numbers: doubles as exact values ----------------------------------------
 #
 # A double meeting a sym becomes the exact value it most plausibly stands for,
-# accepted only when that value rounds to the very same double (so never a
-# false guess): an integer, a fraction with a modest denominator, a decimal as
-# typed (its shortest round-trip text), p*pi/q, e itself, +-sqrt(p/q); failing
-# all of these, the double's exact binary value p/2^q.
+# accepted only within round-off of the double (two units in its last place,
+# as 2*pi/3 computed in doubles is): an integer, a fraction with a modest
+# denominator, a decimal as typed (its shortest round-trip text), p*pi/q, e
+# itself, +-sqrt(p/q); failing all of these, the double's exact binary value
+# p/2^q. The candidates are few and far apart compared with round-off, so a
+# double is never read as a value it did not come from.
 
-import math as _math
-from fractions import Fraction as _Fraction
-
-import mpmath as _mpmath
-from sympy.core.facts import InconsistentAssumptions as _InconsistentAssumptions
 
 _MODEST_DENOMINATOR = 10 ** 5      # p/q: spacing q^-2 stays far above round-off
 _MODEST_PI_DENOMINATOR = 1000      # p*pi/q
@@ -284,7 +297,6 @@ _MODEST_ROOT_DENOMINATOR = 10 ** 4  # sqrt(p/q)
 _MODEST_NUMERATOR = 10 ** 6
 _DECIMAL_DIGITS = 12               # a decimal of at most this many digits was typed
 _EXACT_INTEGERS = 2 ** 53          # every integer below this is a double exactly
-
 
 
 def _fraction_of_mpf(x):
@@ -520,8 +532,6 @@ def _vpa(s, d=None):
 # binary[op](a, b) and unary[op](a) on payloads, with Octave's meanings. Either
 # operand may also be a plain number the adapter converted. A symbolic function
 # operand makes the result a symbolic function of the same arguments.
-
-import operator as _operator
 
 
 def _as_operand(v):
@@ -1150,9 +1160,8 @@ def _composed(first, then):
 
 def _keeps_assumptions_on_error(f):
     """A row that changes assumptions changes none when it fails."""
-    import functools
 
-    @functools.wraps(f)
+    @_functools.wraps(f)
     def guarded(*args, **kwargs):
         saved = list(_conditions), dict(_flags)
         try:
@@ -1277,7 +1286,6 @@ def _in(x, set_name):
 
 # ---- making sym values ------------------------------------------------------------
 
-import re as _re
 
 _NAME = _re.compile(r'[A-Za-z][A-Za-z0-9_]*\Z')
 _INTEGER_TEXT = _re.compile(r'[+-]?\d+\Z')
@@ -1710,7 +1718,6 @@ def _set_truth(e):
         return None
     if any(not c.args[0].is_Symbol for c in e.atoms(_sp.Contains)):
         return None         # as_set reads in(x/2, 'integer') as x in Integers
-    plain = _sp.Symbol(v.name)
     domain = _sp.S.Reals
     for flag, d in (('integer', _sp.S.Integers), ('rational', _sp.S.Rationals)):
         if v.assumptions0.get(flag):
@@ -1792,14 +1799,13 @@ def _fits(sample, v):
 def _counterexample(e):
     """Is there a point (of a few simple values meeting the assumptions)
     where e is plainly false? Decided exactly, so a point found is proof."""
-    import itertools
     variables = _by_name(e.free_symbols)
     if not variables or len(variables) > 3:
         return False
     choices = [[s for s in _SAMPLES if _fits(s, v)][:5] for v in variables]
     names = {v.name for v in variables}
     assumed = [_current(c) for c in _conditions if _condition_names(c) & names]
-    for point in itertools.product(*choices):
+    for point in _itertools.product(*choices):
         mapping = dict(zip(variables, point))
 
         def at_point(part):
