@@ -181,6 +181,8 @@ class Operators(Fresh):
         self.assertIn('many solutions', kulsym.take_warnings()[0])
         self.assertEqual(binary['\\'](singular, column(1, 3)), column(sp.oo, sp.oo))
         self.assertIn('no solution', kulsym.take_warnings()[0])
+        self.assertEqual(binary['^'](singular, I(-1)), matrix([[sp.oo, sp.oo], [sp.oo, sp.oo]]))
+        self.assertIn('singular', kulsym.take_warnings()[0])
 
 
 class Truth(Fresh):

@@ -735,6 +735,9 @@ def _mpower_any(a, b):
         if scalar_a:                       # s^A = expm(log(s)*A)
             return from_matrix((matrix * _sp.log(a)).exp())
         if b.is_Integer:
+            if b < 0 and matrix.det() == 0:
+                warn('operator ^: the matrix is singular; the result has Inf entries')
+                return array(matrix.rows, matrix.cols, (_sp.oo,) * (matrix.rows * matrix.cols))
             return from_matrix(matrix ** b)
         return from_matrix(matrix.pow(b))
     except (ValueError, NotImplementedError, _sp.matrices.exceptions.NonInvertibleMatrixError) as e:
