@@ -74,10 +74,33 @@ s.interrupt("disp(['now' ' running']), b.exec(sprintf('import time\\ntry:\\n"
 if "went on" in s.shown:
     sys.exit("the statement went on after a Ctrl-C Python caught")
 s.check("sp.Integer(3) + 1", "ans = 4", "no KeyboardInterrupt left for a later call")
+# A Ctrl-C during C code that Python does not look at signals in, at the end
+# of a call: the call runs to its end with the signal still tripped in
+# Python, which must not fail the next, unrelated call.
+s.interrupt("b.exec(sprintf('print(\"now\" \" running\", flush=True)\\nx = 3 ** 6000000\\n'), g);"
+            " disp('went on')",
+            "Ctrl-C in a call that runs to its end")
+if "went on" in s.shown:
+    sys.exit("the statement went on after a Ctrl-C in a call that ran to its end")
+s.check("sp.Integer(3) + 1", "ans = 4", "no tripped signal left for a later call")
 s.interrupt("disp(['now' ' running']), while true, end", "Ctrl-C in an Octave loop")
 s.check("y = sp.Symbol('y') + 1", "y = y + 1", "Python after an Octave interrupt")
 s.send("exit\n")
 _, status = os.waitpid(s.pid, 0)
 if status != 0:
     sys.exit(f"Octave's exit status: {status}")
+
+# In a fresh session, right after the first Python call, Ctrl-C stops a plain
+# Octave loop at once.
+s = Session()
+s.send("PS1('>> '); sp = sympy__sp();\n")
+s.expect(PROMPT, "the first prompt of a fresh session")
+seconds = s.interrupt("disp(['now' ' running']), while true, end",
+                      "Ctrl-C in an Octave loop after the first Python call")
+if seconds > 1.5:
+    sys.exit(f"the Octave loop after the first Python call went on for {seconds:.1f} s")
+s.send("exit\n")
+_, status = os.waitpid(s.pid, 0)
+if status != 0:
+    sys.exit(f"Octave's exit status in the fresh session: {status}")
 print("Ctrl-C stopped the SymPy call, the command and the loop; the session went on")
