@@ -1,0 +1,408 @@
+## The plots of sym values (fplot, fsurf, fcontour, ..., ezplot): each is a
+## row of the table below. The expressions become handles by matlabFunction,
+## in symvar order (a symbolic function: its arguments), and Octave's own plot,
+## plot3, surf, mesh or contour draws what they compute on the row's default
+## interval, with the LineSpec and the name/value pairs this file does not
+## take itself passed on.
+##
+## H = sym_plot (NAME, ARGS...) draws for the function NAME and returns the
+## graphics handles the drawing gave.
+
+function h = sym_plot (name, varargin)
+  ## form: what the expressions are (see draw_*); range: the default interval
+  ## of every parameter; density: points a parameter gets (MeshDensity);
+  ## titled: whether the plot gets the expression as its title and the
+  ## variables as axis labels, as the ez functions do.
+  persistent table = struct ( ...
+    "fplot",     struct ("form", "curve",   "draw", @plot,    "range", [-5 5],       "density", 23,  "titled", false),
+    "fplot3",    struct ("form", "curve3",  "draw", @plot3,   "range", [-5 5],       "density", 23,  "titled", false),
+    "fsurf",     struct ("form", "surface", "draw", @surf,    "range", [-5 5],       "density", 35,  "titled", false),
+    "fmesh",     struct ("form", "surface", "draw", @mesh,    "range", [-5 5],       "density", 35,  "titled", false),
+    "fcontour",  struct ("form", "contour", "draw", @contour, "range", [-5 5],       "density", 71,  "titled", false),
+    "fimplicit", struct ("form", "implicit","draw", @contour, "range", [-5 5],       "density", 151, "titled", false),
+    "ezplot",    struct ("form", "ezplot",  "draw", @plot,    "range", [-2*pi 2*pi], "density", 23,  "titled", true),
+    "ezsurf",    struct ("form", "surface", "draw", @surf,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
+    "ezmesh",    struct ("form", "surface", "draw", @mesh,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
+    "ezcontour", struct ("form", "contour", "draw", @contour, "range", [-2*pi 2*pi], "density", 60,  "titled", true));
+  row = table.(name);
+  [ax, exprs, interval, options, rest] = split_inputs (name, row, varargin);
+  switch (row.form)
+    case "ezplot"
+      h = draw_ezplot (name, row, ax, exprs, interval, options, rest);
+    case {"curve", "curve3"}
+      h = draw_curves (name, row, ax, exprs, interval, options, rest);
+    otherwise
+      h = draw_surface (name, row, ax, exprs, interval, options, rest);
+  endswitch
+endfunction
+
+## ezplot: one expression of one variable is a curve (x in [-2pi 2pi]), one of
+## two variables or an equation an implicit curve (both in [-2pi 2pi]), two
+## expressions a parametric curve (t in [0 2pi]).
+function h = draw_ezplot (name, row, ax, exprs, interval, options, rest)
+  if (numel (exprs) == 2)
+    row.range = [0 2*pi];
+  else
+    [~, relation] = as_zero (exprs{1});
+    if (relation || numel (symvar (exprs{1})) > 1)
+      row.form = "implicit";
+      row.draw = @contour;
+      row.density = 151;
+      h = draw_surface (name, row, ax, exprs, interval, options, rest);
+      return;
+    endif
+  endif
+  h = draw_curves (name, row, ax, exprs, interval, options, rest);
+endfunction
+
+## fplot (one expression or a vector of them: y against x; two: x(t), y(t))
+## and fplot3 (three: x(t), y(t), z(t)), sampled where the curve bends.
+function h = draw_curves (name, row, ax, exprs, interval, options, rest)
+  parametric = numel (exprs) > 1;
+  if (strcmp (row.form, "curve3") && numel (exprs) != 3)
+    error ("%s: needs three expressions X(t), Y(t), Z(t)", name);
+  elseif (numel (exprs) > 3 || (numel (exprs) == 3 && ! strcmp (row.form, "curve3")))
+    error ("%s: called with too many sym inputs", name);
+  endif
+  if (parametric)
+    for k = 1:numel (exprs)
+      if (numel (exprs{k}) != 1)
+        error ("%s: each of X(t), Y(t) must be a scalar expression, not %dx%d",
+               name, rows (exprs{k}), columns (exprs{k}));
+      endif
+    endfor
+    elements = exprs;
+    default_name = "t";
+  else
+    elements = num2cell_sym (formula_of (exprs{1}));
+    default_name = "x";
+  endif
+  var = variables (name, exprs, 1, {default_name});
+  fns = cellfun (@(e) numeric (e, var), elements, "UniformOutput", false);
+  limits = interval_of (name, interval, row.range, 1);
+  t = samples (fns, limits, options.MeshDensity, ! parametric);
+  values = cellfun (@(f) f(t), fns, "UniformOutput", false);
+  if (parametric)
+    h = row.draw (ax, values{:}, rest{:});
+  else
+    Y = cell2mat (cellfun (@(v) v(:), values, "UniformOutput", false));
+    poles = [];
+    if (strcmpi (options.ShowPoles, "on"))
+      [t, Y, poles] = break_at_poles (fns, t, Y);
+    endif
+    h = row.draw (ax, t(:), Y, rest{:});
+    xlim (ax, limits);
+    if (! isempty (poles))
+      limits = typical_range (Y(:));
+      ylim (ax, limits);
+      for p = poles(:).'
+        line (ax, [p p], limits, "linestyle", "--", "color", [0.5 0.5 0.5]);
+      endfor
+    endif
+  endif
+  if (row.titled)
+    labels (ax, exprs, var, parametric);
+  endif
+endfunction
+
+## fsurf, fmesh, fcontour, fimplicit and their ez forms: z = f(x, y) (or
+## f(x, y) = 0) on a grid, or the parametric surface x(u,v), y(u,v), z(u,v).
+function h = draw_surface (name, row, ax, exprs, interval, options, rest)
+  parametric = numel (exprs) == 3 && strcmp (row.form, "surface");
+  if (! parametric && numel (exprs) != 1)
+    error ("%s: called with %d sym inputs, takes %s", name, numel (exprs),
+           ifelse_text (strcmp (row.form, "surface"), "1 or 3", "1"));
+  endif
+  for k = 1:numel (exprs)
+    if (numel (exprs{k}) != 1)
+      error ("%s: F must be a scalar expression, not %dx%d", name, rows (exprs{k}),
+             columns (exprs{k}));
+    endif
+  endfor
+  if (parametric)
+    defaults = {"u", "v"};
+  else
+    defaults = {"x", "y"};
+  endif
+  vars = variables (name, exprs, 2, defaults);
+  limits = interval_of (name, interval, row.range, 2);
+  n = options.MeshDensity;
+  [U, V] = meshgrid (linspace (limits(1), limits(2), n), linspace (limits(3), limits(4), n));
+  drawn = exprs;
+  if (strcmp (row.form, "implicit"))
+    drawn{1} = as_zero (formula_of (exprs{1}));
+  endif
+  values = cellfun (@(e) numeric (e, vars) (U, V), drawn, "UniformOutput", false);
+  if (! parametric)
+    values = {U, V, values{1}};
+  endif
+  switch (row.form)
+    case "surface"
+      h = row.draw (ax, values{:}, rest{:});
+    case "implicit"
+      [~, h] = contour (ax, values{:}, [0 0], rest{:});
+    otherwise
+      draw = @contour;
+      if (strcmpi (options.Fill, "on"))
+        draw = @contourf;
+      endif
+      if (isempty (options.LevelList))
+        [~, h] = draw (ax, values{:}, rest{:});
+      else
+        [~, h] = draw (ax, values{:}, repmat (options.LevelList(:).', 1, 1 + isscalar (options.LevelList)), rest{:});
+      endif
+  endswitch
+  if (! parametric)
+    axis (ax, [limits, axis(ax)(5:end)]);
+  endif
+  if (row.titled)
+    labels (ax, exprs, vars, parametric);
+  endif
+endfunction
+
+## The inputs: an optional axes handle, the sym expressions, an optional
+## interval, then a LineSpec and name/value pairs. Of the pairs, this file
+## takes MeshDensity (all), ShowPoles (fplot), LevelList and Fill (fcontour);
+## the others go to the drawing.
+function [ax, exprs, interval, options, rest] = split_inputs (name, row, args)
+  ax = [];
+  if (! isempty (args) && isscalar (args{1}) && ! isa (args{1}, "sym")
+      && ishghandle (args{1}) && strcmp (get (args{1}, "type"), "axes"))
+    ax = args{1};
+    args(1) = [];
+  endif
+  count = 0;
+  while (count < numel (args) && isa (args{count + 1}, "sym"))
+    count += 1;
+  endwhile
+  if (count == 0)
+    error ("%s: the first input (after an axes) must be a sym expression or function", name);
+  endif
+  exprs = args(1:count);
+  args(1:count) = [];
+  interval = [];
+  if (! isempty (args) && isnumeric (args{1}))
+    interval = args{1};
+    args(1) = [];
+  endif
+  options = struct ("MeshDensity", row.density, "ShowPoles", "on", "LevelList", [], "Fill", "off");
+  rest = {};
+  if (mod (numel (args), 2) == 1)  # a LineSpec first
+    if (! ischar (args{1}))
+      error ("%s: a LineSpec must be text, not %s", name, class (args{1}));
+    endif
+    rest = args(1);
+    args(1) = [];
+  endif
+  taken = fieldnames (options);
+  for k = 1:2:numel (args)
+    if (! ischar (args{k}) || rows (args{k}) > 1)
+      error ("%s: a property name must be text, not %s", name, class (args{k}));
+    endif
+    which = find (strcmpi (args{k}, taken));
+    if (isempty (which))
+      rest(end + (1:2)) = args(k:k + 1);
+    else
+      options.(taken{which}) = args{k + 1};
+    endif
+  endfor
+  n = options.MeshDensity;
+  if (! (isnumeric (n) && isscalar (n) && n == fix (n) && n >= 2))
+    error ("%s: MeshDensity must be an integer of at least 2", name);
+  endif
+  if (isempty (ax))
+    ax = gca ();
+  endif
+endfunction
+
+## The parameters the expressions are functions of, as a sym row of COUNT
+## variables in symvar order (a symbolic function: its arguments), filled up
+## with the first of DEFAULTS not in use. More variables than COUNT is an error.
+function vars = variables (name, exprs, count, defaults)
+  vars = sym ([]);
+  names = {};
+  for k = 1:numel (exprs)
+    if (isa (exprs{k}, "symfun"))
+      found = argnames (exprs{k});
+    else
+      found = symvar (exprs{k});
+    endif
+    for j = 1:numel (found)
+      if (! any (strcmp (char (found(j)), names)))
+        vars = [vars, found(j)];
+        names{end + 1} = char (found(j));
+      endif
+    endfor
+  endfor
+  if (numel (vars) > count)
+    error ("%s: the expressions must be functions of at most %d variable%s, not of %s",
+           name, count, ifelse_text (count == 1, "", "s"), strjoin (names, ", "));
+  endif
+  spare = [defaults, {"s", "t", "u", "v", "w"}];
+  spare = spare(! ismember (spare, names));
+  for k = 1:count - numel (names)
+    vars = [vars, sym(spare{k})];
+  endfor
+endfunction
+
+## A handle computing the expression E of the variables VARS on Octave
+## arrays: real values where E is real, NaN where it is not, and a constant
+## spread over its argument's size.
+function f = numeric (e, vars)
+  g = matlabFunction (formula_of (e), "Vars", vars);
+  f = @(varargin) real_part (double (g (varargin{:})) + zeros (size (varargin{1})));
+endfunction
+
+function v = real_part (v)
+  if (iscomplex (v))
+    v(abs (imag (v)) > 1e-10 * max (1, abs (real (v)))) = NaN;
+    v = real (v);
+  endif
+endfunction
+
+## The interval of COUNT parameters: [a b] (for all of them) or, for two,
+## [xmin xmax ymin ymax]; DEFAULT when none was given.
+function limits = interval_of (name, interval, default, count)
+  if (isempty (interval))
+    interval = default;
+  endif
+  interval = double (interval(:).');
+  if (numel (interval) == 2)
+    interval = repmat (interval, 1, count);
+  endif
+  if (numel (interval) != 2 * count || any (! isfinite (interval)) || any (interval(2:2:end) <= interval(1:2:end)))
+    if (count == 1)
+      error ("%s: the interval must be [a b] with a < b", name);
+    endif
+    error ("%s: the interval must be [a b] or [xmin xmax ymin ymax], each min below its max", name);
+  endif
+  limits = interval;
+endfunction
+
+## Parameter values from N even steps over [a b], refined where some curve
+## bends (its midpoint far from the chord) or jumps, up to six halvings.
+function t = samples (fns, limits, n, explicit)
+  t = linspace (limits(1), limits(2), n);
+  values = evaluate_all (fns, t, explicit);
+  for pass = 1:6
+    mid = (t(1:end-1) + t(2:end)) / 2;
+    at_mid = evaluate_all (fns, mid, explicit);
+    chord = (values(:, 1:end-1) + values(:, 2:end)) / 2;
+    tolerance = 1e-3 * typical_spread (values);
+    bends = any (abs (at_mid - chord) > tolerance | isfinite (at_mid) != isfinite (chord), 1);
+    if (! any (bends))
+      break;
+    endif
+    [t, order] = sort ([t, mid(bends)]);
+    values = [values, at_mid(:, bends)](:, order);
+  endfor
+endfunction
+
+## One row of values per curve coordinate (an explicit curve's x too).
+function values = evaluate_all (fns, t, explicit)
+  values = cell2mat (cellfun (@(f) f(t), fns(:), "UniformOutput", false));
+  if (explicit)
+    values = [t; values];
+  endif
+endfunction
+
+## Per row, the spread of its finite values between the 5th and the 95th
+## percentile (1 where that is 0), so that a pole does not flatten the rest.
+function spread = typical_spread (values)
+  spread = ones (rows (values), 1);
+  for r = 1:rows (values)
+    limits = typical_range (values(r, :));
+    if (limits(2) > limits(1))
+      spread(r) = limits(2) - limits(1);
+    endif
+  endfor
+endfunction
+
+function limits = typical_range (v)
+  v = sort (v(isfinite (v)));
+  if (isempty (v))
+    limits = [-1 1];
+    return;
+  endif
+  limits = [v(max (1, ceil (0.05 * numel (v)))), v(ceil (0.95 * numel (v)))];
+  margin = max (0.25 * (limits(2) - limits(1)), 1e-3 * max (1, abs (limits(1))));
+  limits += [-margin margin];
+endfunction
+
+## Where a curve changes sign between two samples and grows without bound
+## towards the change (bisected 40 times; at a root it shrinks instead), a
+## pole: that curve gets a break (NaN) there, and the positions come back.
+function [t, Y, poles] = break_at_poles (fns, t, Y)
+  t = t(:);
+  mine = cell (1, columns (Y));
+  for c = 1:columns (Y)
+    y = Y(:, c);
+    i = find (isfinite (y(1:end-1)) & isfinite (y(2:end)) & y(1:end-1) .* y(2:end) < 0);
+    lo = t(i); hi = t(i + 1); ylo = y(i); start = max (abs (y(i)), abs (y(i + 1)));
+    for step = 1:40
+      mid = (lo + hi) / 2;
+      ymid = fns{c}(mid.').';
+      left = sign (ymid) != sign (ylo) | ! isfinite (ymid);
+      hi(left) = mid(left);
+      lo(! left) = mid(! left);
+      ylo(! left) = ymid(! left);
+    endfor
+    grown = min (abs (ylo), abs (fns{c}(hi.').')) > 10 * start;
+    mine{c} = (lo(grown) + hi(grown)) / 2;
+  endfor
+  poles = unique (vertcat (mine{:}, zeros (0, 1)));
+  if (! isempty (poles))
+    at = cell2mat (cellfun (@(f) f(poles.').', fns(:).', "UniformOutput", false));
+    for c = 1:columns (Y)
+      at(ismember (poles, mine{c}), c) = NaN;
+    endfor
+    [t, order] = sort ([t; poles]);
+    Y = [Y; at](order, :);
+  endif
+endfunction
+
+## An equation (or inequality) as LHS - RHS, anything else as it is.
+function [g, relation] = as_zero (f)
+  try
+    g = lhs (f) - rhs (f);
+    relation = true;
+  catch
+    g = f;
+    relation = false;
+  end_try_catch
+endfunction
+
+function f = formula_of (f)
+  if (isa (f, "symfun"))
+    f = formula (f);
+  endif
+endfunction
+
+## The elements of a sym array, column by column, in a cell.
+function c = num2cell_sym (f)
+  c = arrayfun (@(k) f(k), 1:numel (f), "UniformOutput", false);
+endfunction
+
+## The ez functions' title (the expressions) and axis labels (the variables).
+function labels (ax, exprs, vars, parametric)
+  texts = cellfun (@(e) char (formula_of (e)), exprs, "UniformOutput", false);
+  names = arrayfun (@(j) char (vars(j)), 1:numel (vars), "UniformOutput", false);
+  if (parametric)
+    axes_names = {"x", "y", "z"};
+    title (ax, strjoin (strcat (axes_names(1:numel (texts)), {" = "}, texts), ", "));
+  else
+    title (ax, texts{1});
+    xlabel (ax, names{1});
+    if (numel (names) > 1)
+      ylabel (ax, names{2});
+    endif
+  endif
+endfunction
+
+function text = ifelse_text (condition, yes, no)
+  if (condition)
+    text = yes;
+  else
+    text = no;
+  endif
+endfunction
