@@ -482,10 +482,15 @@ def _positive_integer(name, what, value, low=1, high=None):
 
 
 def _evaluated(e, d):
-    """e evaluated to d significant digits (variables stay)."""
-    if isinstance(e, _sp.Basic):
+    """e evaluated to d significant digits (variables stay; a logical formula
+    has the numbers of its relations evaluated)."""
+    if hasattr(e, 'evalf'):
         return e.evalf(d)
-    return _sp.sympify(e).evalf(d)
+    if isinstance(e, _sp.logic.boolalg.BooleanFunction):
+        return e.func(*(_evaluated(a, d) for a in e.args))
+    if isinstance(e, _sp.Contains):
+        return _sp.Contains(_evaluated(e.args[0], d), e.args[1], evaluate=False)
+    return e
 
 
 @octave_function('digits', help='''
