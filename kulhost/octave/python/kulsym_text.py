@@ -143,7 +143,7 @@ for _matlab, _cls in [
 
 # Read only: MATLAB functions that are SymPy expressions, not classes.
 for _matlab, _build in [
-        ('sqrt', sp.sqrt), ('nthroot', sp.real_root),
+        ('sqrt', sp.sqrt),
         ('log2', lambda x: sp.log(x, 2)), ('log10', lambda x: sp.log(x, 10)),
         ('hypot', lambda x, y: sp.sqrt(x**2 + y**2)),
         ('nchoosek', sp.binomial),
@@ -523,11 +523,14 @@ class OctaveTextPrinter(StrPrinter):
         return self._print(c) + 'i'
 
     # relations and logic
-    _RELATIONS = {'==': '==', '!=': '~=', '<': '<', '<=': '<=', '>': '>', '>=': '>='}
+    # > and >= shown as < and <= with the sides swapped, as the interface stores them
+    _RELATIONS = {'==': ('==', False), '!=': ('~=', False), '<': ('<', False),
+                  '<=': ('<=', False), '>': ('<', True), '>=': ('<=', True)}
 
     def _print_Relational(self, expr):
-        op = self._RELATIONS[expr.rel_op]
-        return f'{self._logic_operand(expr.lhs, 0)} {op} {self._logic_operand(expr.rhs, 0)}'
+        op, swap = self._RELATIONS[expr.rel_op]
+        left, right = (expr.rhs, expr.lhs) if swap else (expr.lhs, expr.rhs)
+        return f'{self._logic_operand(left, 0)} {op} {self._logic_operand(right, 0)}'
 
     def _logic_operand(self, arg, level):
         """arg inside a relation (level 0), an & (1) or a | (2): parentheses
@@ -1010,6 +1013,9 @@ class _Builder:
         for a in args:
             if not (_is_payload(a) or isinstance(a, str)):
                 raise _ParseError(f'{name}: bad argument')
+        own = getattr(kulsym, 'OCTAVE_FUNCTIONS', {}).get(name)
+        if own is not None:
+            return _map(name, own, args)
         if name in READS:
             build = READS[name]
             if name in ELEMENTWISE:
@@ -1281,8 +1287,9 @@ class _Loader:
             return self.named(node, _NAMED[name])
         if name == 'Float':
             return self.float(node)
-        cls = (_LOAD_CLASSES.get(name) or LOADABLE.get(name) or _sympy_function(name)
-               or _later_function_class(name))
+        cls = (_LOAD_CLASSES.get(name) or LOADABLE.get(name)
+               or getattr(kulsym, 'OCTAVE_FUNCTIONS', {}).get(name)
+               or _sympy_function(name) or _later_function_class(name))
         if cls is None:
             self.fail(f"'{name}' is not a SymPy constructor a sym value is made of")
         if node.keywords:
@@ -1505,10 +1512,10 @@ def matlab_function(name, args):
     """matlabFunction(f1, ..., fN, options...): a Handle, or the handle of the
     function file it wrote."""
     count = next((k for k, a in enumerate(args) if isinstance(a, str)), len(args))
+    if count == 0:
+        raise kulsym.Error(f'{name}: expected a sym expression')
     expressions, options = args[:count], _options(
         name, args[count:], ('Vars', 'File', 'Optimize', 'Outputs', 'Sparse', 'Comments'))
-    if not expressions:
-        raise kulsym.Error(f'{name}: expected a sym expression')
     for e in expressions:
         if not (_is_payload(e) or isinstance(e, kulsym.SymFun)):
             raise kulsym.Error(f'{name}: expected sym expressions before the options')

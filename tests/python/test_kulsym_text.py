@@ -1,0 +1,428 @@
+"""kulsym_text: Octave syntax both ways, display, save/load and numeric code."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import sympy as sp
+
+import kulsym
+import kulsym_text as kt
+
+x, y, z, t, k, n = sp.symbols('x y z t k n')
+f, Y = sp.Function('f'), sp.Function('y')
+I, R = sp.Integer, sp.Rational
+
+
+def A(rows, cols, *flat):
+    return kulsym.Array(rows, cols, flat)
+
+
+def F(digits, dps=32):
+    return sp.Float(digits, dps)
+
+
+# value -> char(value): the forms of the interface's text
+TEXTS = [
+    (2 * x**2 + 1, '2*x^2 + 1'),
+    (x**3 + 2 * x**2 * y - x + 5, 'x^3 + 2*x^2*y - x + 5'),
+    (sp.sqrt(2) / 2, 'sqrt(2)/2'),
+    (x**R(1, 3), 'x^(1/3)'),
+    (1 / x, '1/x'),
+    (x**-2, '1/x^2'),
+    (x**R(-1, 3), '1/x^(1/3)'),
+    ((x**2)**y, '(x^2)^y'),
+    (x**(y**z), 'x^(y^z)'),
+    ((-2)**x, '(-2)^x'),
+    (2**(x + 1), '2^(x + 1)'),
+    (-x**2, '-x^2'),
+    (x / 3, 'x/3'),
+    (x * y / (z + 1), 'x*y/(z + 1)'),
+    (sp.pi, 'pi'), (sp.E, 'exp(1)'), (sp.exp(-x), 'exp(-x)'),
+    (sp.oo, 'Inf'), (-sp.oo, '-Inf'), (sp.nan, 'NaN'), (sp.zoo, 'Inf'),
+    (sp.EulerGamma, 'eulergamma'), (sp.Catalan, 'catalan'),
+    (sp.I, '1i'), (-sp.I, '-1i'), (2 + 3 * sp.I, '2 + 3i'), (x * sp.I, 'x*1i'),
+    (sp.I / 2, '1i/2'), (R(-2, 3) * sp.I, '-2i/3'), (F('2.5') * sp.I, '2.5i'),
+    (R(1, 3), '1/3'), (F('0.1'), '0.1'), (F('1') / 3, '0.33333333333333333333333333333333'),
+    (sp.Abs(x), 'abs(x)'), (sp.conjugate(x), 'conj(x)'), (sp.re(x), 'real(x)'),
+    (sp.im(x), 'imag(x)'), (sp.arg(x), 'angle(x)'), (sp.sign(x), 'sign(x)'),
+    (sp.ceiling(x), 'ceil(x)'), (sp.Mod(x, 3), 'mod(x, 3)'), (sp.log(x), 'log(x)'),
+    (sp.besselj(n, x), 'besselj(n, x)'), (sp.Heaviside(x), 'heaviside(x)'),
+    (sp.LambertW(x), 'lambertw(0, x)'), (sp.LambertW(x, -1), 'lambertw(-1, x)'),
+    (sp.DiracDelta(x, 2), 'dirac(2, x)'), (sp.polygamma(0, x), 'psi(x)'),
+    (sp.zeta(x, y), 'hurwitzZeta(x, y)'), (sp.expint(1, x), 'expint(x)'),
+    (sp.sinc(sp.pi * x), 'sinc(x)'), (sp.airybi(x), 'airy(2, x)'),
+    (sp.hankel1(n, x), 'besselh(n, 1, x)'), (sp.hyper([1, 2], [3], x), 'hypergeom([1, 2], 3, x)'),
+    (sp.Max(x, y), 'max(x, y)'), (sp.Max(x, y, z), 'max([x, y, z])'),
+    (sp.binomial(n, k), 'nchoosek(n, k)'), (sp.uppergamma(x, y), 'igamma(x, y)'),
+    (sp.Piecewise((-1, x < 0), (1, sp.Lt(0, x))), 'piecewise(x < 0, -1, 0 < x, 1)'),
+    (sp.Piecewise((-1, x < 0), (1, True)), 'piecewise(x < 0, -1, 1)'),
+    (sp.Integral(f(x), x), 'int(f(x), x)'),
+    (sp.Integral(f(x), (x, 0, 1)), 'int(f(x), x, 0, 1)'),
+    (sp.Limit(sp.sin(x) / x, x, 0, '+-'), 'limit(sin(x)/x, x, 0)'),
+    (sp.Limit(1 / x, x, 0, '-'), "limit(1/x, x, 0, 'left')"),
+    (sp.Sum(1 / k**2, (k, 1, sp.oo)), 'symsum(1/k^2, k, 1, Inf)'),
+    (sp.Derivative(Y(t), t), 'diff(y(t), t)'),
+    (sp.Derivative(Y(t), (t, 2)), 'diff(y(t), t, t)'),
+    (sp.Subs(sp.Derivative(Y(t), t), t, 0), 'subs(diff(y(t), t), t, 0)'),
+    (sp.CRootOf(x**5 + x + 3, 0), 'root(z^5 + z + 3, z, 1)'),
+    (sp.Eq(x, 1), 'x == 1'), (sp.Ne(x, 1), 'x ~= 1'), (sp.Lt(1, x), '1 < x'),
+    (sp.Le(x, 2), 'x <= 2'), (sp.Gt(x, 1), '1 < x'), (sp.Ge(x, 1), '1 <= x'),
+    (sp.And(x < 1, sp.Lt(0, y)), '0 < y & x < 1'),
+    (sp.Or(x < -1, sp.Lt(1, x)), '1 < x | x < -1'),
+    (sp.And(sp.Or(x < 1, y < 1), z < 1), '(x < 1 | y < 1) & z < 1'),
+    (sp.Not(sp.Eq(x, 1)), 'x ~= 1'), (sp.Not(sp.And(x < 1, y < 1)), '~(x < 1 & y < 1)'),
+    (sp.Contains(k, sp.S.Integers), "in(k, 'integer')"),
+    (sp.Not(sp.Contains(k, sp.S.Integers)), "~in(k, 'integer')"),
+    (sp.Xor(x < 1, y < 1), 'xor(x < 1, y < 1)'),
+    (sp.true, 'symtrue'), (sp.false, 'symfalse'),
+    (A(2, 2, x, I(1), x**2 + 1, y), '[x, x^2 + 1; 1, y]'),
+    (A(1, 3, x, y, z), '[x, y, z]'), (A(2, 1, x, y), '[x; y]'),
+    (A(0, 0), '[]'), (A(0, 3), 'zeros(0, 3)'),
+    (kulsym.SymFun(x**2 + 1, (x,)), 'x^2 + 1'),
+]
+
+# text -> the value str2sym reads: Octave's grammar and number forms
+READS = [
+    ('2^3^2', I(64)),                      # ^ is left-associative
+    ('-2^2', I(-4)), ('2^-1', R(1, 2)), ('2^-x', 2**-x),
+    ('x.^2.*y./z', x**2 * y / z),
+    ('x\\y', y / x), ('x.\\y', y / x),
+    ('x = 1', sp.Eq(x, 1)), ('x ~= 1', sp.Ne(x, 1)), ('x != 1', sp.Ne(x, 1)),
+    ('x > 2', sp.Lt(2, x)), ('x >= 2', sp.Le(2, x)),
+    ('~(x == 1)', sp.Not(sp.Eq(x, 1))),
+    ('!(x < 1)', sp.Not(x < 1)),
+    ('x < 1 & y > 0 | z < 2', sp.Or(sp.And(x < 1, sp.Lt(0, y)), z < 2)),
+    ('x < 1 && y < 1', sp.And(x < 1, y < 1)),
+    ('1i', sp.I), ('2.5i', F('2.5') * sp.I), ('3j', 3 * sp.I), ('1e3', F('1e3')),
+    ('0.3333', F('0.3333')), ('1/3', R(1, 3)), ('98765432109876543210', I(98765432109876543210)),
+    ('Inf', sp.oo), ('-Inf', -sp.oo), ('NaN', sp.nan), ('pi', sp.pi), ('exp(1)', sp.E),
+    ('sqrt(x)', sp.sqrt(x)), ('abs(x) + conj(y)', sp.Abs(x) + sp.conjugate(y)),
+    ('log10(x)', sp.log(x) / sp.log(10)), ('lambertw(-1, x)', sp.LambertW(x, -1)),
+    ('f(x, y)', f(x, y)), ('sin([x, y])', A(1, 2, sp.sin(x), sp.sin(y))),
+    ('lambda + in', sp.Symbol('lambda') + sp.Symbol('in')),   # Python keywords are names
+    ("in(k, 'integer')", sp.Contains(k, sp.S.Integers)),
+    ('int(x, 0, 1)', sp.Integral(x, (x, 0, 1))), ('int(x, x, [0 1])', sp.Integral(x, (x, 0, 1))),
+    ('diff(x^3, x, 2)', 6 * x), ('diff(y(t), t)', sp.Derivative(Y(t), t)),
+    ("limit(1/x, x, 0, 'right')", sp.Limit(1 / x, x, 0, '+')),
+    ('subs(x^2, x, 3)', I(9)),
+    ('[x y]', A(1, 2, x, y)), ('[x -y]', A(1, 2, x, -y)), ('[x - y]', x - y),
+    ('[x, y; 1 2]', A(2, 2, x, I(1), y, I(2))), ('[x; y]', A(2, 1, x, y)),
+    ('[[x y]; 1 2]', A(2, 2, x, I(1), y, I(2))), ('[]', A(0, 0)),
+    ('[1 2; 3 4]*[x; y]', A(2, 1, x + 2 * y, 3 * x + 4 * y)),
+    ('[1 2; 3 4].*[x y]', A(2, 2, x, 3 * x, 2 * y, 4 * y)),
+    ('[1 1; 0 1]^2', A(2, 2, I(1), I(0), I(2), I(1))),
+    ('[x y] + [1; 2]', A(2, 2, x + 1, x + 2, y + 1, y + 2)),
+    ('[x\ny]', A(2, 1, x, y)),
+]
+
+# text that is no sym expression, or that tries to reach Python
+HOSTILE = [
+    '__import__("os").system("true")', '_x', 'x.__class__', 'x.real', 'x[0]', 'x(1)(2)',
+    '(lambda: 1)()', 'x if y else z', '"text"', 'open("f")', 'sympify("x")',
+    'getattr(x, "y")', 'x; y', 'x = ', '', '   ', '[x, y', 'x)', "x'",
+    '{x}', '@(x) x', '1:3', 'x y', '2 +* 3', '(' * 5000 + 'x' + ')' * 5000,
+    '[x, y] * [x, y]', '[x y; 1]', 'diff(x, x + 1)', "in(x, 'os')", 'x < [1 2; 3 4 5]',
+]
+
+NAMES_AND_NUMBERS = [
+    ('x', x), (' alpha_2 ', sp.Symbol('alpha_2')), ('pi', sp.Symbol('pi')), ('1/3', R(1, 3)),
+    ('-1/3', R(-1, 3)), ('98765432109876543210', I(98765432109876543210)),
+    ('0.3333', F('0.3333')), ('-2.5e-3', -F('2.5e-3')), ('12', I(12)),
+]
+
+
+def same(a, b):
+    if isinstance(a, kulsym.Array) or isinstance(b, kulsym.Array):
+        return a == b
+    return a == b or (isinstance(a, sp.Float) and isinstance(b, sp.Float)
+                      and a._prec == b._prec and a == b)
+
+
+class Text(unittest.TestCase):
+    def test_char(self):
+        for value, shown in TEXTS:
+            with self.subTest(value=value):
+                self.assertEqual(kt.text(value), shown)
+
+    def test_char_reads_back(self):
+        """str2sym(char(s)) is s for every printed form (complex infinity and
+        Octave's Inf are one text; vpa numbers agree to their digits; > is
+        read as < with the sides swapped)."""
+        def swapped(e):
+            return e.replace(lambda r: isinstance(r, (sp.Gt, sp.Ge)), lambda r: r.reversed)
+        for value, shown in TEXTS:
+            if value is sp.zoo:
+                continue
+            with self.subTest(value=value):
+                back = kt.parse(shown)
+                expected = value.formula if isinstance(value, kulsym.SymFun) else value
+                self.assertEqual(kulsym.size(back), kulsym.size(expected))
+                for got, element in zip(kulsym.parts(back)[2], kulsym.parts(expected)[2]):
+                    if element.has(sp.Float):
+                        self.assertLess(abs(complex(got - element)), 1e-31)
+                    else:
+                        self.assertEqual(swapped(got), swapped(element))
+
+    def test_long_integers_both_ways(self):
+        big = I(7)**9000
+        self.assertEqual(kt.parse(kt.text(big)), big)
+        self.assertEqual(kt.load_text(kt.save_text(big * x)), big * x)
+
+    def test_never_python_syntax(self):
+        python = re.compile(r'\*\*|\b(I|oo|zoo|nan|E|Abs|Eq|Ne|conjugate|re|im|Integral|Sum)\b')
+        for value, _ in TEXTS:
+            with self.subTest(value=value):
+                self.assertIsNone(python.search(kt.text(value)))
+
+    def test_parse(self):
+        for source, value in READS:
+            with self.subTest(source=source):
+                got = kt.parse(source)
+                self.assertTrue(same(got, value), f'{source} read as {got!r}')
+
+    def test_decimal_text_keeps_its_digits(self):
+        self.assertEqual(kt.parse('0.1'), sp.Float('0.1', 32))
+        long = '0.' + '3' * 40
+        self.assertEqual(kt.parse(long), sp.Float(long, 40))
+
+    def test_hostile_text_is_an_error_and_runs_nothing(self):
+        for source in HOSTILE:
+            with self.subTest(source=source[:40]):
+                with self.assertRaises(kulsym.Error) as caught:
+                    kt.parse(source)
+                self.assertTrue(str(caught.exception).startswith('str2sym: '))
+        with self.assertRaises(kulsym.Error) as caught:
+            kt.parse('__import__("os")', 'sym')
+        self.assertTrue(str(caught.exception).startswith('sym: '))
+
+    def test_python_names_are_symbolic_functions(self):
+        """eval, exec and the like are names like any other: calling one makes
+        an unknown symbolic function, nothing runs."""
+        for name in ('eval', 'exec', 'compile', 'lambdify', 'parse_expr', 'system'):
+            got = kt.parse(f'{name}(x)')
+            self.assertIsInstance(got, sp.core.function.AppliedUndef)
+            self.assertEqual(got.func.__name__, name)
+
+    def test_name_or_number(self):
+        for source, value in NAMES_AND_NUMBERS:
+            with self.subTest(source=source):
+                self.assertTrue(same(kt.parse_name_or_number(source), value))
+        for source in ('x + 1', '2*x', '__import__("os")', '1/0x', '', 'x y'):
+            with self.subTest(source=source):
+                with self.assertRaises(kulsym.Error) as caught:
+                    kt.parse_name_or_number(source)
+                self.assertTrue(str(caught.exception).startswith('sym: '))
+
+    def test_str2sym_row(self):
+        self.assertEqual(kulsym.call('str2sym', ['x^2 = 2'], 1), (sp.Eq(x**2, 2),))
+        self.assertEqual(kulsym.call('str2sym', [['x', 'y^2']], 1), (A(1, 2, x, y**2),))
+
+
+class Display(unittest.TestCase):
+    def test_show(self):
+        cases = [
+            (x**2 + 2 * x, 'x^2 + 2*x'),
+            (A(2, 2, x, I(1), x**2 + 1, y), '[x, x^2 + 1]\n[1,       y]'),
+            (A(2, 1, x, x + 1), '[    x]\n[x + 1]'),
+            (A(1, 2, x, y), '[x, y]'),
+            (A(0, 1), 'Empty sym: 0-by-1'), (A(1, 0), 'Empty sym: 1-by-0'),
+            (kulsym.SymFun(A(1, 2, x, 2 * x), (x,)), '[x, 2*x]'),
+        ]
+        for value, shown in cases:
+            with self.subTest(value=value):
+                self.assertEqual(kt.show(value), shown)
+                self.assertEqual(kulsym.call('disp', [value], 1), (shown,))
+
+    def test_name_tag(self):
+        self.assertEqual(kt.name_tag(kulsym.SymFun(x * y, (x, y)), 'f'), 'f(x, y)')
+        self.assertEqual(kt.name_tag(x, 'f'), 'f')
+
+    def test_pretty_latex_code(self):
+        cases = [
+            ('pretty', x**2 / 2, ' 2\nx \n--\n2 '),
+            ('latex', x**2 / 2, '\\frac{x^{2}}{2}'),
+            ('latex', A(2, 2, x, sp.I, I(1), x**2),
+             '\\left(\\begin{array}{cc} x & 1\\\\ \\mathrm{i} & x^{2} \\end{array}\\right)'),
+            ('ccode', x**2 + sp.sin(x), 't0 = pow(x, 2) + sin(x);'),
+            ('ccode', A(1, 2, x, I(2)), 'A0[0][0] = x;\nA0[0][1] = 2;'),
+            ('fortran', x**2 + sp.sin(x), 't0 = x**2 + sin(x)'),
+            ('mathml', x, '<math xmlns="http://www.w3.org/1998/Math/MathML" display="block">'
+                          '<mi>x</mi></math>'),
+        ]
+        for name, value, expected in cases:
+            with self.subTest(name=name, value=value):
+                self.assertEqual(kulsym.call(name, [value], 1), (expected,))
+
+    def test_code_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, 'code.c')
+            self.assertEqual(kulsym.call('ccode', [x**2, 'File', path], 1), (None,))
+            with open(path) as written:
+                self.assertEqual(written.read(), 't0 = pow(x, 2);\n')
+
+    def test_text_rows_need_a_sym(self):
+        with self.assertRaises(kulsym.Error) as caught:
+            kulsym.call('latex', ['x'], 1)
+        self.assertEqual(str(caught.exception), 'latex: the argument must be a sym value')
+
+
+SAVED = [x, I(3), R(-7, 3), F('0.1'), F('0.1', 15), sp.Symbol('p', positive=True, integer=True),
+         sp.pi + sp.E + sp.I + sp.EulerGamma, sp.oo, -sp.oo, sp.zoo, sp.nan,
+         sp.sin(x)**2 + sp.besselj(1, x), f(x, y) + Y(t), sp.Eq(x, 1), sp.And(x < 1, sp.Ne(y, 2)),
+         sp.Piecewise((x, x > 0), (0, True)), sp.Integral(sp.exp(x**x), (x, 0, 1)),
+         sp.Limit(1 / x, x, 0, '+-'), sp.Derivative(Y(t), (t, 2)),
+         sp.Subs(sp.Derivative(Y(t), t), t, 0), sp.CRootOf(x**5 + x + 3, 2),
+         sp.Contains(x, sp.S.Integers), sp.hyper([1, 2], [3], x), sp.Heaviside(x, 1),
+         sp.Dummy('d') + 1, sp.true, A(2, 2, x, I(1), y, x * y), A(0, 3),
+         kulsym.SymFun(x * y + 1, (y, x)), kulsym.SymFun(A(1, 2, t, t**2), (t,))]
+
+HOSTILE_FILES = [
+    "__import__('os').system('true')",
+    "('sym', 1, 1, (__import__('os').system('true'),))",
+    "('sym', 1, 1, (os.system('true'),))",
+    "('sym', 1, 1, (Symbol('x').__class__,))",
+    "('sym', 1, 1, (sympify('x'),))",
+    "('sym', 1, 1, (eval('1'),))",
+    "('sym', 1, 1, (Symbol('x', real=print),))",
+    "('sym', 1, 1, (Symbol('x', **{'real': True}),))",
+    "('sym', 1, 1, (Lambda(Symbol('x'), Symbol('x'))(Integer(1)),))",
+    "('sym', 1, 1, ((lambda: 1)(),))",
+    "('sym', 1, 1, ([Integer(1)],))",
+    "('sym', 1, 1, (Integer(1) + Integer(2),))",
+    "('sym', 1, 1, (Integer('12'),))",
+    "('sym', 2, 2, (Symbol('x'),))",
+    "('sym', -1, 1, ())",
+    "('pyobject', 1, 1, (Symbol('x'),))",
+    "('symfun', 1, 1, (Symbol('x'),), (Integer(1),))",
+    "('sym', 1, 1, (" + 'Add(' * 3000 + 'Integer(1)' + ')' * 3000 + ',))',
+    'garbage (', '', "('sym', 1, 1, ('x',))",
+]
+
+
+class SaveLoad(unittest.TestCase):
+    def test_round_trip(self):
+        for value in SAVED:
+            with self.subTest(value=value):
+                text = kt.save_text(value)
+                self.assertIsInstance(text, str)
+                back = kt.load_text(text)
+                self.assertEqual(back, value)
+                if isinstance(value, sp.Float):
+                    self.assertEqual(back._prec, value._prec)
+
+    def test_assumptions_kept(self):
+        p = sp.Symbol('p', positive=True)
+        self.assertIs(kt.load_text(kt.save_text(p)).is_positive, True)
+
+    def test_hostile_files(self):
+        for text in HOSTILE_FILES:
+            with self.subTest(text=text[:60]):
+                with self.assertRaises(kulsym.Error) as caught:
+                    kt.load_text(text, 'A')
+                self.assertTrue(str(caught.exception).startswith("load: variable 'A': "))
+
+
+class MatlabFunction(unittest.TestCase):
+    CODES = [
+        ([sp.sin(x)**2], '@(x) sin(x).^2'),
+        ([x**2 * y], '@(x, y) x.^2.*y'),
+        ([x + 3], '@(x) x + 3'),
+        ([x / 3 + sp.pi + sp.E], '@(x) x/3 + exp(1) + pi'),
+        ([x * sp.I], '@(x) 1i*x'),
+        ([I(3)], '@() 3'),
+        ([I(3), 'Vars', x], '@(x) 3 + zeros(size(x))'),
+        ([A(2, 2, x, I(1), x * y, y + 1)], '@(x, y) [x, x.*y; 1, (y + 1)]'),
+        ([x, y**2], '@(x, y) deal(x, y.^2)'),
+        ([x + y, 'Vars', A(1, 2, y, x)], '@(y, x) x + y'),
+        ([x + y * z, 'vars', [x, A(1, 2, y, z)]], '@(x, in2) in2(:,1).*in2(:,2) + x'),
+        ([x + y, 'Vars', [A(2, 1, x, y)]], '@(in1) in1(1,:) + in1(2,:)'),
+        ([kulsym.SymFun(x * y, (y, x))], '@(y, x) x.*y'),
+        ([sp.Heaviside(x)], '@(x) (((x) > 0) + 1/2*((x) == 0))'),
+        ([A(1, 2, x, y), 'Sparse', True], '@(x, y) sparse([x, y])'),
+        ([sp.Symbol('end') + 1], '@(in1) in1 + 1'),
+    ]
+
+    def handle(self, args):
+        return kulsym.call('matlabFunction', args, 1)[0]
+
+    def test_code(self):
+        for args, code in self.CODES:
+            with self.subTest(args=args):
+                got = self.handle(args)
+                self.assertIsInstance(got, kulsym.Handle)
+                self.assertEqual(got.code, code)
+                self.assertEqual(kulsym.take_warnings(), [])
+        self.assertEqual(kulsym.call('function_handle', [x**2], 1)[0].code, '@(x) x.^2')
+
+    def test_errors(self):
+        cases = [
+            ([x + y, 'Vars', x], "matlabFunction: the free variables y are not among the inputs ('Vars')"),
+            ([x, 'Optimize', False], "matlabFunction: 'Optimize' needs 'File'"),
+            ([x, 'Colour', 1], "matlabFunction: unknown option 'Colour' (known: Vars, File, "
+                               "Optimize, Outputs, Sparse, Comments)"),
+            ([x, 'Vars'], 'matlabFunction: options come in name, value pairs'),
+            (['x'], 'matlabFunction: expected a sym expression'),
+            ([x, 'Vars', [x + 1]], "matlabFunction: 'Vars' must hold symbols or vectors of symbols"),
+            ([x, 'File', '/tmp/1bad'], "matlabFunction: '1bad' is not a valid Octave function name"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                with self.assertRaises(kulsym.Error) as caught:
+                    self.handle(args)
+                self.assertEqual(str(caught.exception), message)
+
+    def test_missing_functions_warn(self):
+        self.assertEqual(self.handle([sp.LambertW(x)]).code, '@(x) lambertw(x)')
+        warnings = kulsym.take_warnings()
+        self.assertEqual(len(warnings), 1)
+        self.assertIn('lambertw', warnings[0])
+
+    def test_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, 'twoout')
+            got = self.handle([sp.sin(x + y)**2 + sp.sin(x + y), A(1, 2, x, x * y), 'File', path,
+                               'Outputs', ['a', 'b'], 'Comments', 'made in a test'])
+            self.assertEqual(got.code, '@twoout')
+            with open(path + '.m') as written:
+                self.assertEqual(written.read(), '\n'.join([
+                    'function [a, b] = twoout(x, y)',
+                    '%TWOOUT',
+                    '%    [A, B] = TWOOUT(X, Y)',
+                    '%    made in a test',
+                    '  t2 = sin(x + y);',
+                    '  a = t2.^2 + t2;',
+                    '  b = [x, x.*y];',
+                    'end', '']))
+            self.handle([x + 1, 'File', path, 'Optimize', False])
+            with open(path + '.m') as written:
+                self.assertIn('  out1 = x + 1;', written.read())
+
+    @unittest.skipUnless(shutil.which('octave-cli'), 'no octave-cli')
+    def test_handles_compute_in_octave(self):
+        """The handles' code run by Octave on arrays gives SymPy's values."""
+        cases = [sp.sin(x)**2 / 3 + sp.sqrt(x) * sp.besselj(1, x), sp.Heaviside(x),
+                 sp.Piecewise((x, x > 0), (-x**2, True)), sp.Abs(x) * sp.floor(x) + sp.Mod(x, 2),
+                 sp.atan2(x, 2) + sp.gamma(x + 3) + sp.erf(x) + sp.exp(-x) * sp.log(x + 2),
+                 sp.Max(x, R(1, 2)) + sp.EulerGamma * x, I(3)]
+        points = [R(-1), I(0), R(1, 2), I(2)]
+        script = []
+        for e in cases:
+            code = self.handle([e, 'Vars', x]).code
+            script.append(f'g = {code}; printf("%.15g ", real(g([-1 0 0.5 2]))); printf("\\n");')
+        run = subprocess.run(['octave-cli', '--no-gui', '--eval', '\n'.join(script)],
+                             capture_output=True, text=True, timeout=120)
+        lines = [line for line in run.stdout.splitlines() if line.strip()]
+        self.assertEqual(len(lines), len(cases), run.stderr)
+        for e, line in zip(cases, lines):
+            values = [float(v) for v in line.split()]
+            for p, got in zip(points, values):
+                expected = complex(e.subs(x, p).evalf()).real
+                with self.subTest(e=e, at=p):
+                    self.assertAlmostEqual(got, expected, places=9)
+
+
+if __name__ == '__main__':
+    unittest.main()
