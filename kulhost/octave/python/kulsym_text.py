@@ -147,7 +147,8 @@ for _matlab, _build in [
         ('log2', lambda x: sp.log(x, 2)), ('log10', lambda x: sp.log(x, 10)),
         ('hypot', lambda x, y: sp.sqrt(x**2 + y**2)),
         ('nchoosek', sp.binomial),
-        ('and', sp.And), ('or', sp.Or), ('not', sp.Not)]:
+        ('and', sp.And), ('or', sp.Or), ('not', sp.Not),
+        ('sym', lambda v: parse_name_or_number(v) if isinstance(v, str) else v)]:
     register_name(_matlab, None, _build)
 
 
@@ -1498,12 +1499,16 @@ def _expression_code(printer, value, first_input):
                            for i in range(rows)) + ']'
 
 
-def _check_code(name, printer, code):
-    """Warns of what the code cannot compute in Octave."""
+def _check_code(name, printer, code, values=()):
+    """Warns of what the code cannot compute in Octave: SymPy objects with no
+    Octave code, functions core Octave lacks, unknown symbolic functions."""
     missing = sorted({type(e).__name__ if isinstance(e, sp.Basic) else str(e)
                       for e in printer._not_supported})
     missing += sorted(set(re.findall(r'\b([A-Za-z]\w*)\(', code)) & _NOT_IN_OCTAVE)
+    missing += sorted({u.func.__name__ for v in values for e in kulsym.parts(v)[2]
+                       for u in e.atoms(AppliedUndef)})
     if missing:
+        missing = sorted(set(missing))
         kulsym.warn(f"{name}: Octave has no numeric equivalent of {', '.join(missing)}: "
                     f"the function errors where it is needed")
 
@@ -1544,7 +1549,7 @@ def matlab_function(name, args):
     if sparse:
         codes = [f'sparse({c})' for c in codes]
     body = codes[0] if len(codes) == 1 else f'deal({", ".join(codes)})'
-    _check_code(name, printer, body)
+    _check_code(name, printer, body, values)
     return kulsym.Handle(f'@({", ".join(inputs)}) {body}')
 
 
@@ -1597,7 +1602,7 @@ def _function_file(name, options, inputs, values):
         lines.append(f'  {output} = {"sparse(" + code + ")" if sparse else code};')
     lines.append('end')
     source = '\n'.join(lines) + '\n'
-    _check_code(name, printer, source)
+    _check_code(name, printer, source, values)
     try:
         with open(path, 'w', encoding='utf-8') as f:
             f.write(source)
