@@ -107,6 +107,7 @@ def _is_payload(value):
 READS = {}
 SHOWS = {}
 ELEMENTWISE = set()  # MATLAB names whose builder is applied element by element
+LOADABLE = {}        # class name -> class, beyond SymPy's own, that load_text accepts
 
 
 def register_name(matlab, sympy_class=None, build=None, show=None, elementwise=True):
@@ -126,13 +127,6 @@ def register_name(matlab, sympy_class=None, build=None, show=None, elementwise=T
 def _call_text(name):
     return lambda p, e: p.call(name, e.args)
 
-
-def _args(name, args, counts):
-    if len(args) not in counts:
-        raise _ParseError(f"{name} takes {' or '.join(map(str, counts))} arguments, not {len(args)}")
-
-
-LOADABLE = {}  # class name -> class, beyond SymPy's own, that load_text accepts
 
 # Same functions, other names.
 for _matlab, _cls in [
@@ -531,21 +525,24 @@ class OctaveTextPrinter(StrPrinter):
     def _print_Relational(self, expr):
         op, swap = self._RELATIONS[expr.rel_op]
         left, right = (expr.rhs, expr.lhs) if swap else (expr.lhs, expr.rhs)
-        return f'{self._logic_operand(left, 0)} {op} {self._logic_operand(right, 0)}'
+        return f'{self._logic_operand(left, 1)} {op} {self._logic_operand(right, 1)}'
 
-    def _logic_operand(self, arg, level):
-        """arg inside a relation (level 0), an & (1) or a | (2): parentheses
-        where Octave's precedence needs them (| below & below relations)."""
+    # How loosely each kind of condition binds in Octave (| below & below the
+    # relations; ~ binds tightest): an operand binding at least as loosely as
+    # its place allows gets parentheses.
+    _LOOSENESS = ((sp.Or, 3), (sp.And, 2), (sp.Rel, 1))
+
+    def _logic_operand(self, arg, place):
+        """arg as a side of a relation (place 1), an operand of & (3) or of | (4)."""
         text = self._print(arg)
-        own = 2 if isinstance(arg, sp.Or) else 1 if isinstance(arg, sp.And) else \
-            0 if isinstance(arg, (sp.Rel, sp.Not)) else -1
-        return f'({text})' if own >= level and own >= 0 and not (own == level > 0) else text
+        looseness = next((v for cls, v in self._LOOSENESS if isinstance(arg, cls)), 0)
+        return f'({text})' if looseness >= place else text
 
     def _print_And(self, expr):
-        return ' & '.join(self._logic_operand(a, 1) for a in self._logic_args(expr))
+        return ' & '.join(self._logic_operand(a, 3) for a in self._logic_args(expr))
 
     def _print_Or(self, expr):
-        return ' | '.join(self._logic_operand(a, 2) for a in self._logic_args(expr))
+        return ' | '.join(self._logic_operand(a, 4) for a in self._logic_args(expr))
 
     def _logic_args(self, expr):
         return sorted(expr.args, key=sp.default_sort_key)
