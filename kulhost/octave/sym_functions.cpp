@@ -16,8 +16,10 @@
 #include <octave/pt-eval.h>
 #include <octave/pt-misc.h>
 #include <octave/symtab.h>
+#include <octave/utils.h>
 
 #include <map>
+#include <set>
 
 namespace kuloct {
 
@@ -56,6 +58,13 @@ bool symSpecial(octave::interpreter &interp, const octave_value_list &args,
       result = octave_value_list(sym::fromDoubles(args(0), flag[0]));
       return true;
     }
+  }
+  // sym(text) of an expression reads it as str2sym does, so that
+  // sym(char(s)) gives s back; a name or a number is the table's sym.
+  if (args.length() == 1 && args(0).is_string() && args(0).rows() == 1 &&
+      !octave::valid_identifier(args(0).string_value())) {
+    result = sym::call("str2sym", args, 1);
+    return true;
   }
   if (args.length() == 1 && args(0).is_function_handle()) {
     octave_fcn_handle *handle = args(0).fcn_handle_value();
@@ -177,8 +186,12 @@ void install(octave::symbol_table &table, const std::string &name, octave_builti
 
 void installSymFunctions(octave::interpreter &interp) {
   octave::symbol_table &table = interp.get_symbol_table();
+  // Octave's own disp, display and char reach the value type's print and
+  // text (display calls disp), so they stay Octave's.
+  const std::set<std::string> answeredByTheType = {"disp", "display", "char"};
   for (const auto &[name, help] : sym::functionTable())
-    install(table, name, symFunction, help);
+    if (answeredByTheType.count(name) == 0)
+      install(table, name, symFunction, help);
   install(table, "isa", isaFunction,
           "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
 }

@@ -10,6 +10,7 @@
 
 #include <octave/Array.cc>
 #include <octave/interpreter.h>
+#include <octave/lo-array-errwarn.h>
 #include <octave/ls-oct-text.h>
 #include <octave/ov-typeinfo.h>
 #include <octave/pr-output.h>
@@ -73,7 +74,12 @@ Array<octave::idx_vector> indexVectors(const octave_value_list &idx) {
   for (octave_idx_type k = 0; k < idx.length(); ++k) {
     if (kuloct::isSym(idx(k)))
       throw HostError("a sym value cannot be an index: use double() or isAlways() for a mask");
-    vectors(k) = idx(k).index_vector();
+    try {
+      vectors(k) = idx(k).index_vector();
+    } catch (octave::index_exception &e) {
+      e.set_pos_if_unset(static_cast<int>(idx.length()), static_cast<int>(k + 1));
+      throw; // Octave names the variable: A(0): ...
+    }
   }
   return vectors;
 }

@@ -1,0 +1,13 @@
+% Operators with Octave's meanings, relations that stay relations, logic.
+syms x y
+A = [x 1; 2 y]; B = sym([1 2; 3 4]);
+x + 0.1, 1/3*x, sym(1)/3, x - [1 2], [1 2] + [x; y], x .* [1 2], A .^ 2, A ./ x, x .\ A
+A * B, A * 2, B / B, B \ [1; 2], B ^ 2, B ^ -1, 2 ^ sym([0 1; 0 0]), -A, +A
+x == 2, x ~= 2, x < 1, x <= 1, x > 1, x >= 1, A == B
+(x > 0) & (y < 1), (x > 0) | (y < 1), ~(x > 0), xor(x > 0, y > 0)
+sym(1) == 1, sym(2) > 1
+isequal(x + 1, 1 + x), isequal((x + 1)^2, x^2 + 2*x + 1), isequal(A, A, A), isequal(A, B)
+isAlways((x + 1)^2 == x^2 + 2*x + 1), isAlways(x > 0), isAlways(sym(2) > 1)
+if sym(2) > 1, disp('decided literally'), end
+logical([sym(1) < 2, sym(3) == 3])
+sym(1)/0, sym(0)/0, x^0.5, sin(sym(pi)/6), exp(sym(1)), log(sym(-1))

@@ -1,0 +1,14 @@
+% Text in Octave's syntax, and numbers back.
+syms x y
+f = x^2 + 2*x*y - sqrt(sym(2))/2
+char(f), class(char(f)), disp(f)
+isequal(sym(char(f)), f), isequal(str2sym(char(f)), f)
+e = [x^2, exp(x); abs(y), 1i*x]
+char(e)
+str2sym('x^2 + sin(y) == 1'), str2sym('a = b'), str2sym('[x, 1; 2, y]')
+pretty(x^2/2), latex(x^2/2), latex([x 1])
+double(sym(1)/3), double([sym(1)/4, sqrt(sym(2))]), double(sym(2) + 3i)
+vpa(sym(pi)), vpa(sym(1)/3, 10), vpa(pi*x, 5)
+old = digits(10), vpa(sym(1)/7), digits(old); digits
+symvar(y + x + 1), symvar(x*y^2, 1), findsym(x + y), has(x^2 + y, x), has([x, y], y)
+children(x^2 + y)

@@ -1,0 +1,27 @@
+% Making sym values, and arrays with Octave's rules.
+x = sym('x'), class(x)
+p = sym('p', 'positive'); q = sym('q', {'real', 'integer'});
+[isAlways(p > 0), isAlways(q == floor(q))]
+sym(0.1), sym(pi), sym(sqrt(2)), sym(3.14159), sym(1/3), sym(-2.5), sym(0.5 + 2i)
+sym(0.1, 'f'), sym(0.1, 'd'), sym(Inf), sym(-Inf), sym(NaN), sym(int8(-7)), sym(true)
+sym('1/3'), sym('98765432109876543210'), sym([1 0.25; -3 2])
+a = sym('a', [1 3]), A = sym('A', [2 3]), B = sym('B', 2), c = sym('c', [2 1])
+X = sym('x_%d', [1 3]), Y = sym('A%d%d', [2 2])
+syms u v real
+syms f(t) w [1 3]
+class(f), f, w, w2, argnames(f)
+g(u) = u^2 + 1, g(2), g([1 2 3]), formula(g), class(g(2))
+% arrays: sizes, indexing, assignment, deletion, concatenation, reshaping
+M = [u 1 2; 3 v 4]
+[size(M), numel(M), length(M), ndims(M), rows(M), columns(M)]
+[isempty(M), isscalar(M), isvector(M), isrow(M(1, :)), iscolumn(M(:, 1)), ismatrix(M)]
+M(2, 3), M(4), M(:, end), M(end), M([true false], :), M(:)'
+N = M; N(3, 4) = u
+N(:, [1 3]) = []
+N(2, :) = []
+[M; 0.25 u v], horzcat(u, 2), vertcat(u, 2), cat(1, u, v), cat(2, [u v], 1)
+[1 u], [u; 1]
+reshape(M, 3, 2), repmat([u 1], 2, 2), M.', [u 1i]', transpose([u; v])
+zeros(2, 'sym'), ones(1, 2, 'sym'), eye(2, 'sym'), class(zeros(2, 'sym'))
+for col = M, col, end
+E = sym([]); E(2, 2) = u
