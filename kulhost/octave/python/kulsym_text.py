@@ -28,7 +28,7 @@ import sympy as sp
 from sympy.core.assumptions import _assume_defined
 from sympy.core.function import AppliedUndef
 from sympy.printing.octave import OctaveCodePrinter
-from sympy.printing.precedence import PRECEDENCE, precedence
+from sympy.printing.precedence import PRECEDENCE
 from sympy.printing.repr import ReprPrinter
 from sympy.printing.str import StrPrinter
 
@@ -58,12 +58,10 @@ def _default_variable(expr):
 
 
 def _later_module(name):
-    """A module loaded after this one (kulsym_special, ...), or None when it
-    is not there (this module tested alone)."""
-    try:
-        return __import__(name)
-    except ImportError:
-        return None
+    """A module loaded after this one (kulsym_special, ...), or None before it
+    is loaded (or in a test of this module alone). Looked up, never imported:
+    a lookup must not load a file of that name from the working folder."""
+    return sys.modules.get(name)
 
 
 def _int_text(n):
