@@ -1789,6 +1789,15 @@ def _from_solution_set(solutions, k, conditions):
     return None
 
 
+def _solved_condition(conditions, x):
+    """Conditions on x (relations and logical formulas of them) solved for x."""
+    both = sp.And(*conditions)
+    try:
+        return both.as_set().as_relational(x)
+    except (NotImplementedError, ValueError, TypeError):
+        return sp.reduce_inequalities(conditions, x)
+
+
 def _without_infinite_bounds(condition):
     """A solved inequality without the bounds -Inf < x and x < Inf."""
     return condition.replace(lambda e: isinstance(e, sp.Rel) and e.has(sp.oo, -sp.oo),
@@ -1828,7 +1837,7 @@ def _solutions(equations, unknowns, real, max_degree, conditions):
         if len(unknowns) != 1:
             raise Error('solve: inequalities are solved for one variable only')
         x = unknowns[0]
-        return [({x: x}, _without_infinite_bounds(sp.reduce_inequalities(equations, x)))], [x]
+        return [({x: x}, _without_infinite_bounds(_solved_condition(equations, x)))], [x]
     if len(equations) == 1 and len(unknowns) == 1:
         x = unknowns[0]
         pairs, parameters = _solve_one(equations[0], x, real, max_degree, conditions)
@@ -1936,6 +1945,9 @@ def _solve(*args, nargout):
     if back:
         solutions = [({back.get(u, u): v.xreplace(back) for u, v in values.items()}, c.xreplace(back))
                      for values, c in solutions]
+    if not conditions and any(c is not sp.true for _, c in solutions):
+        kulsym.warn("solve: the solutions are ranges of values; use 'ReturnConditions', true")
+        solutions = []
     if flags.get('PrincipalValue'):
         solutions = solutions[:1]
     return _answer('solve', unknowns, solutions, parameters, conditions, nargout)
@@ -2107,3 +2119,103 @@ def _equations_to_matrix(*args, nargout):
     except (sp.polys.polyerrors.PolyNonlinearError, ValueError) as error:
         raise Error(f'equationsToMatrix: the equations are not linear in the variables ({error})')
     return (kulsym.from_matrix(A), kulsym.from_matrix(b))[:nargout]
+
+
+# ---- differential equations ---------------------------------------------------------
+
+
+def _unknown_functions(relations):
+    """The unknown functions y(t) (applications of undefined functions to
+    variables) of the relations, by name, and their independent variables."""
+    calls = set()
+    for r in relations:
+        calls |= {c for c in r.atoms(AppliedUndef) if all(isinstance(a, sp.Symbol) for a in c.args)}
+    functions = sorted(calls, key=lambda c: str(c.func))
+    independent = set().union(*(c.args for c in functions)) if functions else set()
+    return functions, independent
+
+
+def _initial_condition(condition):
+    """A condition y(a) == v or Dy(a) == v as the (key, value) SymPy takes."""
+    if not isinstance(condition, sp.Eq):
+        raise Error(f'dsolve: the condition {kulsym._text(condition)} must be an equation')
+    for point, value in ((condition.lhs, condition.rhs), (condition.rhs, condition.lhs)):
+        if isinstance(point, (AppliedUndef, sp.Subs, sp.Derivative)) and not value.atoms(AppliedUndef):
+            return point, value
+    raise Error(f'dsolve: the condition {kulsym._text(condition)} must give y(a) or a derivative at a')
+
+
+def _series_solution(equation, function, point, order):
+    """A power series solution about point (the 'ExpansionPoint' option)."""
+    hints = [h for h in sp.classify_ode(equation, function) if 'series' in h]
+    if not hints:
+        raise NotImplementedError('no power series method applies')
+    solution = sp.dsolve(equation, function, hint=hints[0], x0=point, n=order)
+    return solution.func(solution.lhs, solution.rhs.removeO())
+
+
+_DSOLVE_OPTIONS = ('ExpansionPoint', 'IgnoreAnalyticConstraints', 'Implicit', 'MaxDegree')
+
+
+@kulsym.octave_function('dsolve', nargout=True, help='''
+-- S = dsolve (EQN)
+-- S = dsolve (EQN, COND)
+-- S = dsolve (EQNS, CONDS)
+-- [Y1, ..., YN] = dsolve (EQNS, CONDS)
+-- S = dsolve (..., NAME, VALUE)
+Solves ordinary differential equations in unknown functions declared by
+syms y(t): the equations use diff (y, t), the conditions give values at
+points, y(0) == 1, or of derivatives, Dy(0) == 0 with Dy = diff (y, t). One
+equation: the solution (a column when there are several). A system, one
+output: a struct with a field per unknown function; several outputs: one
+per function, in alphabetical order of their names. Constants are C1, C2,
+.... No solution found: a warning and an empty sym. Options:
+'ExpansionPoint' (a power series solution about that point),
+'IgnoreAnalyticConstraints', 'Implicit' and 'MaxDegree' (accepted).
+
+    syms y(t) a
+    dsolve (diff (y, t) == a*y)                % C1*exp(a*t)
+    dsolve (diff (y, t, 2) == -y, y(0) == 1)  % cos(t) + C1*sin(t)
+    syms f(t) g(t)
+    S = dsolve ([diff(f) == g, diff(g) == -f]);   % S.f, S.g
+''')
+def _dsolve(*args, nargout):
+    positional, options = _split_options('dsolve', args, _DSOLVE_OPTIONS)
+    relations = [_formula(e) for e in _flatten('dsolve', positional)]
+    relations = [r if isinstance(r, sp.Rel) else sp.Eq(r, 0) for r in relations]
+    functions, independent = _unknown_functions(relations)
+    if not functions:
+        raise Error('dsolve: the equations have no unknown function (declare it with syms y(t))')
+    equations = [r for r in relations if r.free_symbols & independent]
+    ics = dict(_initial_condition(r) for r in relations if not r.free_symbols & independent)
+    present = [f for f in functions if any(e.has(f) for e in equations)]
+    if len(present) > 1 and nargout not in (1, len(present)):
+        raise Error(f'dsolve: {nargout} outputs for {len(present)} unknown functions')
+    try:
+        if 'ExpansionPoint' in options:
+            if len(equations) != 1 or len(present) != 1:
+                raise Error("dsolve: 'ExpansionPoint' solves one equation in one function")
+            found = _series_solution(equations[0], present[0],
+                                     _scalar('dsolve', options['ExpansionPoint'], "'ExpansionPoint'"), 6)
+        elif len(equations) == 1 and len(present) == 1:
+            found = sp.dsolve(equations[0], present[0], ics=ics or None)
+        else:
+            found = sp.dsolve(equations, present, ics=ics or None)
+    except (NotImplementedError, ValueError) as error:
+        kulsym.warn(f'dsolve: no solution found ({error})')
+        return (Array(0, 1, ()),) * nargout
+    found = found if isinstance(found, list) else [found]
+    if found and isinstance(found[0], list):      # several solution sets: the first
+        found = found[0]
+    by_function = {}
+    for solution in found:
+        explicit = solution.lhs in present
+        value = solution.rhs if explicit else solution
+        by_function.setdefault(solution.lhs if explicit else present[0], []).append(value)
+    columns = [_column(by_function.get(f, [])) for f in present]
+    if len(present) == 1:
+        _outputs('dsolve', nargout, 1)
+        return (columns[0],)
+    if nargout == 1:
+        return ({str(f.func): column for f, column in zip(present, columns)},)
+    return tuple(columns)
