@@ -51,6 +51,20 @@ M * [1; 1]
 g = sp.lambdify(t, t^2 + 1);
 g(3)
 
+% --- Symbolic math in Octave's own language ------------------------------------
+% sym values are arrays of SymPy expressions with Octave's operators and
+% functions; numbers beside them are exact (1/3*x is x/3).
+syms x y
+f = sin(x)^2 + 1/3*x
+df = diff(f)                      % the derivative, in Octave's syntax
+int(sin(x)^2, 0, pi)
+s = solve(x^2 - 2*x == 3, x)      % == makes an equation: a column of solutions
+B = [x 1; 2 y];
+B(2, :), B * [1; 1], det(B)
+subs(B, x, 0.5)                   % 0.5 goes in as 1/2
+h = matlabFunction(df);           % numeric code Octave runs at its own speed
+h(pi/4)
+
 % --- Help ----------------------------------------------------------------------
 help sympy__pprint
 disp('The tour ran to its end.')
