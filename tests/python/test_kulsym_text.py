@@ -10,6 +10,11 @@ import sympy as sp
 
 import kulsym
 import kulsym_text as kt
+# The modules after this one, loaded as the adapter loads them: they add the
+# names of their functions to the shared table the printer and parser use.
+import kulsym_math  # noqa: F401
+import kulsym_linalg  # noqa: F401
+import kulsym_special  # noqa: F401
 
 x, y, z, t, k, n = sp.symbols('x y z t k n')
 f, Y = sp.Function('f'), sp.Function('y')
@@ -234,7 +239,6 @@ class Display(unittest.TestCase):
         for value, shown in cases:
             with self.subTest(value=value):
                 self.assertEqual(kt.show(value), shown)
-                self.assertEqual(kulsym.call('disp', [value], 1), (shown,))
 
     def test_name_tag(self):
         self.assertEqual(kt.name_tag(kulsym.SymFun(x * y, (x, y)), 'f'), 'f(x, y)')

@@ -1637,20 +1637,9 @@ def _str2sym(source):
     return parse(source)
 
 
+# char, disp and display are the value type's own (the adapter calls text and
+# show); these give other renderings.
 _TEXT_ROWS = [
-    ('char', text, '''
--- char (S)
-The text of a sym value in Octave syntax: x^2 + 2*x, sqrt(2)/2, exp(1),
-1i, Inf; an array as [a, b; c, d]; a symbolic function its formula.
-str2sym (char (S)) reads it back.
-
-    char (x^2/3)      % x^2/3
-'''),
-    ('disp', show, '''
--- disp (S)
-Shows a sym value without its name: a scalar on one line, an array one
-bracketed row a line with its columns aligned. With an output, the text.
-'''),
     ('pretty', pretty, '''
 -- pretty (S)
 Shows a sym value in a 2-D layout of ASCII characters (fractions stacked,
