@@ -10,6 +10,7 @@
 #include "pyobject_value.hpp"
 #include "python_features.hpp"
 #include "sym_functions.hpp"
+#include "sym_python.hpp"
 #include "sym_value.hpp"
 
 #include "kulpython_host.hpp" // kulpy::finalize
@@ -30,8 +31,14 @@ octave_value_list atExit(const octave_value_list & /*args*/, int /*nargout*/) {
   return {};
 }
 
-octave_value_list pyobjectFunction(const octave_value_list & /*args*/, int /*nargout*/) {
-  raiseHostError("pyobject values come from Python: a command or a Python call makes them");
+// pyobject(s) of a sym value is its SymPy object; nothing else makes one.
+octave_value_list pyobjectFunction(const octave_value_list &args, int /*nargout*/) {
+  return answered([&] {
+    if (args.length() != 1 || !isSym(args(0)))
+      throw HostError("pyobject values come from Python: a command or a Python call makes them "
+                      "(pyobject(s) gives a sym value's SymPy object)");
+    return octave_value_list(wrapPython(sym::sympyObject(symOf(args(0)).data())));
+  });
 }
 
 // pyargs may come before any command: it brings up the interpreter as the
@@ -50,22 +57,29 @@ copies share it, and it is released when the last copy goes.
 
 Attributes and calls: obj.name, obj(args), and chains of them (sp.Symbol('x')).
 A number goes over as int or float, a logical as bool, text as str, a double
-matrix as a list of rows, a cell as a list. Keyword arguments come from
-pyargs: sp.Symbol('p', pyargs('positive', true)).
+matrix as a list of rows, a cell row or column as a list, a two-dimensional
+cell as a list of rows, a cell inside a cell as a nested list, a scalar
+struct as a dict of its fields; an array of more than two dimensions is an
+error. Keyword arguments come from pyargs: sp.Symbol('p', pyargs('positive',
+true)).
 
 Items: an object that cannot be called gives its items from 1: s(1) is
 s[0], A(i, j) is A[i-1, j-1], ':' and ranges are slices, 'end' is the
 length or the shape; s(k) = v and A(i, j) = v set the item in place, so
 copies see it. [a, b] = f(...) unpacks a tuple or list of exactly that many
-items; cell(obj) gives a cell row of the items of any iterable. size, numel,
-length and isempty follow the shape or the length.
+items; cell(obj) gives a cell row of the items of any iterable, and
+for v = obj takes the items of an object with a length one a pass (the
+columns of one whose shape has more rows). size, numel, length and isempty
+follow the shape or the length.
 
 Operators: + - * / ^ .* ./ .^ and unary - + are Python's, with a number,
 logical, character, cell or object on either side; on SymPy matrices * / ^
 are the matrix product, division and power, .* ./ .^ work element by
 element, ' is the conjugate transpose, .' the transpose and A \ B solves
-A*X = B; an Octave matrix beside a SymPy matrix goes over as the exact
-numbers sympy__double2sym makes of it.
+A*X = B, + and - with a scalar take each element. An Octave matrix (more
+than one element) beside a SymPy object goes over as the exact numbers
+sympy__double2sym makes of it, and beside any other Python object is an
+error: never a list, which Python's list operators would repeat.
 
 Truth and comparisons: if, while, !, && and || use Python's bool(obj), and
 an object whose truth Python cannot decide (x > 1) is an error;
@@ -76,7 +90,10 @@ str(obj); double gives float(obj), complex(obj), a row of a list of
 numbers, or the numbers of a SymPy matrix.
 
 Concatenation with [ ] is an error (use a cell), and a Python object cannot
-be saved: save refuses it, naming the variable.)";
+be saved: save refuses it, naming the variable.
+
+pyobject(S) gives the SymPy object of a sym value S (an ImmutableMatrix for
+an array); sym(OBJ) makes a sym value of a SymPy object.)";
 
 const char *const pyargsHelp = R"(-- pyargs ('NAME', VALUE, ...)
 Keyword arguments for a Python call: among a call's arguments, the value

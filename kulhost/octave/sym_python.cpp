@@ -49,7 +49,7 @@ struct Held {
            *retagType = nullptr, *basicType = nullptr;
   PyObject *binary = nullptr, *unary = nullptr; // dicts
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
-           *truth = nullptr, *functions = nullptr, *warnings = nullptr;
+           *truth = nullptr, *functions = nullptr, *warnings = nullptr, *toSympy = nullptr;
   PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
            *loadFn = nullptr;
@@ -131,6 +131,7 @@ void makeReady() {
   held.complexExact = optional(k, "complex_exact");
   held.flagged = optional(k, "flagged");
   held.truth = optional(k, "truth");
+  held.toSympy = optional(k, "to_sympy");
   PyRef sympy(checked(PyImport_ImportModule("sympy")));
   held.basicType = attribute(sympy.get(), "Basic");
   held.integer = attribute(sympy.get(), "Integer");
@@ -642,6 +643,11 @@ octave_value fromDoubles(const octave_value &doubles, char flag) {
   PyRef which(checked(PyUnicode_FromString(text)));
   return fromPayload(
       invoke(need(held.flagged, "flagged"), rows.get(), cols.get(), values.get(), which.get()));
+}
+
+PyObject *sympyObject(const SymData &data) {
+  Call call;
+  return invoke(need(held.toSympy, "to_sympy"), payload(data));
 }
 
 bool truth(const SymData &data) {

@@ -45,6 +45,11 @@ std::vector<std::pair<std::string, std::string>> functionTable();
 // sym(doubles, flag) for a flag 'r', 'd', 'e' or 'f'.
 octave_value fromDoubles(const octave_value &doubles, char flag);
 
+// The SymPy object of a sym value, as a Python call gets it: an
+// ImmutableMatrix for an array, a symbolic function's formula. A new
+// reference.
+PyObject *sympyObject(const SymData &data);
+
 // The truth of if and while (decided literally; an error when it cannot be).
 bool truth(const SymData &data);
 // char(s): the value in Octave's syntax.
