@@ -110,7 +110,7 @@ if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
 # line, the interrupt's. Ctrl-C goes once the script says it is running.
 RUNNING = "b = sp.external.import_module('builtins');\nb.print('running', flush=true);\n"
 CATCHING = ("b = sp.external.import_module('builtins'); g = b.dict();\n"
-            "b.exec(sprintf('import time\\nprint(\"running\", flush=True)\\ntry:\\n"
+            "b.exec(sprintf('import time\\ntry:\\n    print(\"running\", flush=True)\\n"
             "    time.sleep(60)\\nexcept KeyboardInterrupt:\\n    pass\\n'), g) + undefined_name\n"
             "disp('went on')\n")
 for what, body, expected in [
