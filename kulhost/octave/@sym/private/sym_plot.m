@@ -81,7 +81,7 @@ function h = draw_curves (name, row, ax, exprs, interval, options, rest)
   fns = cellfun (@(e) numeric (e, var), elements, "UniformOutput", false);
   limits = interval_of (name, interval, row.range, 1);
   t = samples (fns, limits, options.MeshDensity, ! parametric);
-  values = cellfun (@(f) f(t), fns, "UniformOutput", false);
+  values = cellfun (@(f) mended (f, t), fns, "UniformOutput", false);
   if (parametric)
     h = row.draw (ax, values{:}, rest{:});
   else
@@ -296,6 +296,21 @@ function t = samples (fns, limits, n, explicit)
     [t, order] = sort ([t, mid(bends)]);
     values = [values, at_mid(:, bends)](:, order);
   endfor
+endfunction
+
+## F on T, where a single NaN between finite values (sin(x)/x at 0) takes the
+## value both sides approach, when they agree.
+function v = mended (f, t)
+  v = f(t);
+  i = find (isnan (v(2:end-1)) & isfinite (v(1:end-2)) & isfinite (v(3:end))) + 1;
+  if (isempty (i))
+    return;
+  endif
+  step = 1e-7 * max (1, abs (t(i)));
+  left = f(t(i) - step);
+  right = f(t(i) + step);
+  agree = abs (left - right) <= 1e-5 * max (1, abs (left));
+  v(i(agree)) = (left(agree) + right(agree)) / 2;
 endfunction
 
 ## One row of values per curve coordinate (an explicit curve's x too).
