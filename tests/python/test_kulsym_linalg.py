@@ -238,7 +238,9 @@ class Factorisations(unittest.TestCase):
         self.assertTrue(Rm.is_upper and zero(Rm.H * Rm - matrix(A)))
         Lm = matrix(call('chol', [A, 'lower'], 1)[0])
         self.assertTrue(Lm.is_lower and zero(Lm * Lm.H - matrix(A)))
-        Rm = matrix(call('chol', [M(2, xr ** 2 + 1, 0, 0, 1), 'real'], 1)[0])
+        Rm = matrix(call('chol', [M(2, x ** 2 + 1, 0, 0, 1), 'real'], 1)[0])
+        self.assertTrue(zero(Rm - sp.Matrix([[sp.sqrt(x ** 2 + 1), 0], [0, 1]])))
+        Rm = matrix(call('chol', [M(2, xr ** 2 + 1, 0, 0, 1)], 1)[0])
         self.assertTrue(zero(Rm - sp.Matrix([[sp.sqrt(xr ** 2 + 1), 0], [0, 1]])))
         partial, p = call('chol', [M(3, 1, 0, 0, 0, 1, 0, 0, 0, -1)], 2)
         self.assertEqual(p, 3.0)
@@ -272,6 +274,7 @@ class Errors(unittest.TestCase):
         ('eig', [M(2, 1, 2, 3, 4, 5, 6)], 1, 'eig: A must be a square matrix (2x3)'),
         ('chol', [M(2, 1, 2, 3, 1)], 1, 'chol: A must be a Hermitian matrix'),
         ('chol', [M(2, 1, 2, 2, 1)], 1, 'chol: A must be positive definite'),
+        ('chol', [M(2, a, b, b, c)], 1, 'chol: cannot prove that A is Hermitian'),
         ('svd', [M(1, x, 1)], 3, 'svd: [U, S, V] needs a matrix of numbers; A has the variable x'),
         ('max', [M(1, x, y)], 2, 'max: cannot decide'),
         ('max', [M(1, 1, 2), M(1, 2, 1)], 2, 'max: two outputs only'),

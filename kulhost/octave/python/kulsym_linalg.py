@@ -426,8 +426,13 @@ def chol(A, *options, nargout=1):
     back = {}
     if 'real' in flags:
         M, back = _real_symbols(M)
-    if 'nocheck' not in flags and any(not sp.simplify(e).is_zero for e in (M - M.H)):
-        raise Error('chol: A must be a Hermitian matrix')
+    if 'nocheck' not in flags:
+        differences = [sp.simplify(e).is_zero for e in (M - M.H)]
+        if False in differences:
+            raise Error('chol: A must be a Hermitian matrix')
+        if None in differences:
+            raise Error("chol: cannot prove that A is Hermitian (its variables are complex); "
+                        "use 'real' or 'nocheck'")
     R, failed = _cholesky(M)
     if failed and nargout == 1:
         raise Error('chol: A must be positive definite')
@@ -506,7 +511,9 @@ Matrix exponential of a square sym matrix, exact.
 def expm(A):
     M = _square('expm', A)
     E = M.exp()
-    if E.has(sp.I) and not M.has(sp.I):
+    # exp(1i*x) terms of a real matrix read better as cos and sin; simplify
+    # is worth it on small entries only.
+    if E.has(sp.I) and not M.has(sp.I) and sp.count_ops(E) < 400:
         E = E.applyfunc(lambda e: sp.simplify(e.rewrite(sp.cos)))
     return kulsym.from_matrix(E)
 
