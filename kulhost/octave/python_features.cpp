@@ -12,6 +12,7 @@
 #include "kulpython_host.hpp"
 #include "plugins.hpp"
 #include "pyobject_value.hpp"
+#include "sym_python.hpp"
 
 #include <octave/Cell.h>
 
@@ -93,8 +94,8 @@ PyObject *structDict(const octave_value &v) {
   PyRef dict(checked(PyDict_New()));
   for (auto field = fields.begin(); field != fields.end(); ++field) {
     const std::string &name = fields.key(field);
-    PyRef key(checked(
-        PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()))));
+    PyRef key(
+        checked(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()))));
     PyRef value(toPythonItem(fields.contents(field)));
     if (PyDict_SetItem(dict.get(), key.get(), value.get()) != 0)
       pythonFailure();
@@ -106,6 +107,8 @@ PyObject *structDict(const octave_value &v) {
 // Python form (a function handle, an object, an array of more than two
 // dimensions, ...).
 PyObject *toPythonItem(const octave_value &v) {
+  if (isSym(v)) // its SymPy object: an ImmutableMatrix for an array
+    return sym::sympyObject(symOf(v).data());
   if (const CStruct *payload = cstructOf(v)) {
     if (payload->typeId() != pyobject_sid)
       cannotPass(v, " (a C-struct of another type)");
@@ -127,8 +130,7 @@ PyObject *toPythonItem(const octave_value &v) {
     if (v.iscomplex())
       throw HostError("a complex matrix cannot be passed to Python");
     const NDArray elements = v.array_value();
-    return rowList(v.rows(), v.columns(),
-                   [&](octave_idx_type k) { return number(elements(k)); });
+    return rowList(v.rows(), v.columns(), [&](octave_idx_type k) { return number(elements(k)); });
   }
   if (v.is_string()) {
     if (v.rows() > 1 || v.ndims() > 2)
@@ -418,8 +420,8 @@ octave_value pythonLoopItem(PyObject *o, const octave_value_list &idx) {
     PyErr_Clear();
     const std::string type = kulpy::typeName(o);
     if (iterator)
-      throw HostError("for v = obj takes the items of a Python object with a length, and " +
-                      type + " has none: loop over cell(obj) instead");
+      throw HostError("for v = obj takes the items of a Python object with a length, and " + type +
+                      " has none: loop over cell(obj) instead");
     throw HostError("for v = obj needs an iterable Python object, not " + type);
   }
   const octave_idx_type k = idx.length() == 1 ? idx(0).idx_type_value(true) : 0;

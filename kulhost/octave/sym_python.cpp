@@ -49,7 +49,8 @@ struct Held {
            *retagType = nullptr, *basicType = nullptr;
   PyObject *binary = nullptr, *unary = nullptr; // dicts
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
-           *truth = nullptr, *functions = nullptr, *warnings = nullptr, *toSympy = nullptr;
+           *truth = nullptr, *functions = nullptr, *warnings = nullptr, *toSympy = nullptr,
+           *fromSympy = nullptr;
   PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
            *loadFn = nullptr;
@@ -132,6 +133,7 @@ void makeReady() {
   held.flagged = optional(k, "flagged");
   held.truth = optional(k, "truth");
   held.toSympy = optional(k, "to_sympy");
+  held.fromSympy = optional(k, "from_sympy");
   PyRef sympy(checked(PyImport_ImportModule("sympy")));
   held.basicType = attribute(sympy.get(), "Basic");
   held.integer = attribute(sympy.get(), "Integer");
@@ -578,9 +580,9 @@ std::shared_ptr<const SymData> dataOf(const octave_value &v) {
   if (const CStruct *object = cstructOf(v)) {
     if (object->typeId() != pyobject_sid)
       throw HostError("a C-struct of another type cannot be a sym value");
-    auto *o = static_cast<PyObject *>(object->pointer());
-    Py_INCREF(o);
-    return fromPython(o);
+    // a SymPy matrix as its elements, any other object as one
+    return fromPython(
+        invoke(need(held.fromSympy, "from_sympy"), static_cast<PyObject *>(object->pointer())));
   }
   throw HostError("a value of class " + v.class_name() + " cannot be a sym value");
 }
