@@ -814,6 +814,8 @@ def _transform_variables(f, args, preferred, target, alternative):
     var = None
     if preferred is not None:
         var = next((s for s in kulsym.free_symbols(f) if s.name == preferred), None)
+        if var is None and not kulsym.free_symbols(f):
+            var = sp.Symbol(preferred)
     if var is None:
         var = _default_variable(f)
     if args:
@@ -1615,7 +1617,7 @@ def _isolate(eqn, expr):
 def _condition(name, c):
     if isinstance(c, bool):
         return sp.true if c else sp.false
-    if isinstance(c, sp.logic.boolalg.Boolean):
+    if isinstance(c, (sp.Rel, sp.logic.boolalg.BooleanFunction, sp.logic.boolalg.BooleanAtom)):
         return c
     if isinstance(c, sp.Number) and c.is_real and c is not sp.nan:
         return sp.true if c != 0 else sp.false
@@ -1711,6 +1713,9 @@ def _equations_and_unknowns(name, positional):
     variables are the unknowns (at least one argument stays an equation)."""
     if not positional:
         raise Error(f'{name}: needs at least one equation')
+    for v in positional:
+        if isinstance(v, str):
+            raise Error(f"{name}: '{v}' is neither an equation, a variable nor an option of {name}")
     k = len(positional)
     while k > 1 and all(isinstance(e, sp.Symbol) for e in _flatten(name, [positional[k - 1]])):
         k -= 1
@@ -1924,9 +1929,9 @@ def _solve(*args, nargout):
     conditions = flags.get('ReturnConditions', False)
     max_degree = _count('solve', options.get('MaxDegree', sp.Integer(2)), "'MaxDegree'", minimum=1)
     equations, unknowns = _equations_and_unknowns('solve', positional)
-    equations = [_as_equation(e) for e in equations]
     if unknowns is None:
         unknowns = _default_unknowns('solve', equations, nargout, 2 if conditions else 0)
+    equations = [_as_equation(e) for e in equations]
     back = {}
     if flags.get('IgnoreProperties'):
         equations, unknowns_plain, back = _without_assumptions(equations, unknowns)
@@ -2039,9 +2044,9 @@ def _vpasolve(*args, nargout):
             and all(isinstance(e, sp.Symbol) for e in _flatten('vpasolve', [positional[-2]]))):
         init = _formula(positional.pop())
     equations, unknowns = _equations_and_unknowns('vpasolve', positional)
-    equations = [_as_equation(e) for e in equations]
     if unknowns is None:
         unknowns = _default_unknowns('vpasolve', equations, nargout, 0)
+    equations = [_as_equation(e) for e in equations]
     solutions = _numeric_solutions('vpasolve', equations, unknowns, init, random)
     return _answer('vpasolve', unknowns, solutions, [], False, nargout)
 
@@ -2116,7 +2121,7 @@ def _equations_to_matrix(*args, nargout):
         raise Error('equationsToMatrix: the equations must be equations (==) or expressions')
     try:
         A, b = sp.linear_eq_to_matrix(equations, unknowns)
-    except (sp.polys.polyerrors.PolyNonlinearError, ValueError) as error:
+    except ValueError as error:     # SymPy's NonlinearError
         raise Error(f'equationsToMatrix: the equations are not linear in the variables ({error})')
     return (kulsym.from_matrix(A), kulsym.from_matrix(b))[:nargout]
 
