@@ -35,8 +35,7 @@ octave_value_list atExit(const octave_value_list & /*args*/, int /*nargout*/) {
 octave_value_list pyobjectFunction(const octave_value_list &args, int /*nargout*/) {
   return answered([&] {
     if (args.length() != 1 || !isSym(args(0)))
-      throw HostError("pyobject values come from Python: a command or a Python call makes them "
-                      "(pyobject(s) gives a sym value's SymPy object)");
+      throw HostError("pyobject values come from Python: a command or a Python call makes them");
     return octave_value_list(wrapPython(sym::sympyObject(symOf(args(0)).data())));
   });
 }
