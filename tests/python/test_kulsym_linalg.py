@@ -268,6 +268,19 @@ class Factorisations(unittest.TestCase):
         self.assertEqual(matrix(call('svd', [M(3, 1, 2, 3, 4, 5, 6), 'econ'], 3)[1]).shape, (2, 2))
 
 
+    def test_vpa_matrices_numerically(self):
+        """eig and svd of variable-precision numbers work at digits digits."""
+        A = M(3, *(sp.Float(v, 32) for v in (1, 2, 3, 4, 5, 6, 7, 8, 10)))
+        values = call('eig', [A], 1)[0]
+        self.assertEqual(values.shape, (3, 1))
+        self.assertTrue(all(isinstance(v, sp.Float) and v._prec > 100 for v in values.flat))
+        self.assertEqual(list(values.flat), sorted(values.flat))
+        V, Dm = (matrix(v) for v in call('eig', [A], 2))
+        self.assertLess(max(abs(e) for e in matrix(A) * V - V * Dm), 1e-28)
+        singular = call('svd', [M(2, sp.Float(3, 32), 0, 0, sp.Float(-4, 32))], 1)[0]
+        self.assertLess(max(abs(g - w) for g, w in zip(singular.flat, (4, 3))), 1e-30)
+
+
 class Errors(unittest.TestCase):
     CASES = [
         ('det', [M(1, 1, 2)], 1, 'det: A must be a square matrix (1x2)'),

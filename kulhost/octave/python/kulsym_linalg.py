@@ -9,6 +9,7 @@ as doubles (kulsym.Numbers), truth values as logicals.
 import cmath as _cmath
 import math as _math
 
+import mpmath
 import sympy as sp
 
 import kulsym
@@ -196,6 +197,44 @@ def rref(A, nargout=1):
 # ---- eigenvalues ----------------------------------------------------------------
 
 
+def _is_vpa(M):
+    """A matrix of numbers with a variable-precision one among them: eig and
+    svd work numerically on it, at digits digits, as on vpa values."""
+    return not M.free_symbols and M.has(sp.Float)
+
+
+def _to_mp(M, dps):
+    return mpmath.matrix([[sp.N(M[i, j], dps) for j in range(M.cols)] for i in range(M.rows)])
+
+
+def _from_mp(value, digits):
+    """An mpmath number as a sym one of digits significant digits."""
+    if isinstance(value, mpmath.mpf):
+        return sp.Float(value, digits)
+    if value.imag == 0:
+        return sp.Float(value.real, digits)
+    return sp.Float(value.real, digits) + sp.I * sp.Float(value.imag, digits)
+
+
+def _from_mp_matrix(X, digits):
+    return sp.ImmutableMatrix([[_from_mp(X[i, j], digits) for j in range(X.cols)]
+                               for i in range(X.rows)])
+
+
+def _numeric_eig(M, nargout):
+    digits = _digits()
+    with mpmath.workdps(digits + 10):
+        values, vectors = mpmath.eig(_to_mp(M, digits + 10), right=True)
+        order = sorted(range(len(values)), key=lambda k: _value_order(_from_mp(values[k], 15)))
+        values = [_from_mp(values[k], digits) for k in order]
+        V = _from_mp_matrix(vectors, digits).extract(list(range(M.rows)), order)
+    if nargout == 1:
+        return (array(len(values), 1, values),)
+    D = kulsym.from_matrix(sp.ImmutableMatrix(sp.diag(*values)))
+    return (kulsym.from_matrix(V), D, _doubles(1, len(values), range(1, len(values) + 1)))[:nargout]
+
+
+
 def _value_order(value):
     """Eigenvalues and singular values come in this order: real numbers
     ascending, then other numbers, then expressions (SymPy's own order)."""
@@ -218,12 +257,14 @@ diagonal of D. P gives the indices with A*V = V*D(P,P).
 ''')
 def eig(A, nargout=1):
     M = _square('eig', A)
+    if nargout > 3:
+        raise Error('eig: called with too many outputs')
+    if _is_vpa(M):
+        return _numeric_eig(M, nargout)
     if nargout == 1:
         values = sorted(M.eigenvals().items(), key=lambda vm: _value_order(vm[0]))
         flat = [v for v, multiplicity in values for _ in range(multiplicity)]
         return (array(len(flat), 1, flat),)
-    if nargout > 3:
-        raise Error('eig: called with too many outputs')
     triples = sorted(M.eigenvects(), key=lambda t: _value_order(t[0]))
     diagonal, vectors, chosen = [], [], []
     for value, multiplicity, basis in triples:
@@ -451,7 +492,17 @@ def _digits():
         else int(kulsym.digits())
 
 
+def _numeric_svd(M, compute_uv, full=False):
+    digits = _digits()
+    with mpmath.workdps(digits + 10):
+        decompose = mpmath.svd_r if all(e.is_extended_real for e in M) else mpmath.svd_c
+        return decompose(_to_mp(M, digits + 10), full_matrices=full, compute_uv=compute_uv)
+
+
 def _singular_values(M):
+    if _is_vpa(M):
+        values = [_from_mp(v, _digits()) for v in _numeric_svd(M, compute_uv=False)]
+        return sorted(values, key=_value_order, reverse=True)
     m, n = M.shape
     G = (M.H * M) if m >= n else (M * M.H)
     values = []
@@ -480,26 +531,15 @@ def svd(A, *options, nargout=1):
     free = sorted(M.free_symbols, key=sp.default_sort_key)
     if free:
         raise Error(f'svd: [U, S, V] needs a matrix of numbers; A has the variable {free[0]}')
-    import mpmath
+    U, S, Vh = _numeric_svd(M, compute_uv=True, full='econ' not in flags)
     digits = _digits()
     m, n = M.shape
-    with mpmath.workdps(digits + 10):
-        numeric = mpmath.matrix([[sp.N(M[i, j], digits + 10) for j in range(n)] for i in range(m)])
-        is_real = all(e.is_extended_real for e in M)
-        decompose = mpmath.svd_r if is_real else mpmath.svd_c
-        U, S, Vh = decompose(numeric, full_matrices='econ' not in flags, compute_uv=True)
-
-        def sym(value):
-            return sp.Float(value, digits) if isinstance(value, mpmath.mpf) else \
-                sp.Float(value.real, digits) + sp.I * sp.Float(value.imag, digits)
-
-        k = S.rows
-        rows_s, cols_s = (k, k) if 'econ' in flags else (m, n)
-        Umat = sp.ImmutableMatrix([[sym(U[i, j]) for j in range(U.cols)] for i in range(U.rows)])
-        Smat = sp.ImmutableMatrix([[sym(S[i]) if i == j else sp.S.Zero for j in range(cols_s)]
-                                   for i in range(rows_s)])
-        Vmat = sp.ImmutableMatrix([[sym(mpmath.conj(Vh[j, i])) for j in range(Vh.rows)]
-                                   for i in range(Vh.cols)])
+    k = S.rows
+    rows_s, cols_s = (k, k) if 'econ' in flags else (m, n)
+    Umat = _from_mp_matrix(U, digits)
+    Smat = sp.ImmutableMatrix([[_from_mp(S[i], digits) if i == j else sp.S.Zero
+                                for j in range(cols_s)] for i in range(rows_s)])
+    Vmat = _from_mp_matrix(Vh, digits).H
     return tuple(kulsym.from_matrix(X) for X in (Umat, Smat, Vmat))
 
 
