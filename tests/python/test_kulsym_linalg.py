@@ -299,6 +299,8 @@ class Errors(unittest.TestCase):
         ('colon', [x, y], 1, 'colon: the number of steps from x to y is not a number'),
         ('norm', [M(2, 1, 2, 3, 4), I(3)], 1, "norm: a matrix norm needs P = 1, 2, Inf or 'fro'"),
         ('diag', ['text'], 1, 'diag: A must be a sym or numeric array'),
+        ('det', [M(1, sp.Eq(x, 1), 2)], 1, 'det: A must be a matrix of expressions or numbers'),
+        ('orth', [M(1, 1, 2), 'normalise'], 1, "orth: option must be one of 'skipnormalization'"),
         ('lu', [M(2, 1, 2, 3, 4)], 6, 'lu: called with too many outputs'),
     ]
 

@@ -29,11 +29,13 @@ def _is_value(value):
 def _matrix(name, value, what='A'):
     """The argument as an ImmutableMatrix (a scalar is 1x1)."""
     value = _payload(value)
+    flat = value.flat if isinstance(value, kulsym.Array) else (value,)
+    if not all(isinstance(e, sp.Expr) for e in flat):
+        raise Error(f'{name}: {what} must be a matrix of expressions or numbers, '
+                    'not of conditions or text')
     if isinstance(value, kulsym.Array):
         return value.matrix()
-    if isinstance(value, sp.Basic):
-        return sp.ImmutableMatrix([[value]])
-    raise Error(f'{name}: {what} must be a sym or numeric matrix')
+    return sp.ImmutableMatrix([[value]])
 
 
 def _square(name, value):
@@ -175,7 +177,9 @@ Orthonormal basis of the column space of a sym matrix, as columns; with
 ''')
 def orth(A, option=None):
     M = _matrix('orth', A)
-    normalise = option is None or _option('orth', option, ('skipnormalization',)) is None
+    if option is not None:
+        _option('orth', option, ('skipnormalization',))
+    normalise = option is None
     basis = M.columnspace()
     if not basis:
         return array(M.rows, 0, ())
