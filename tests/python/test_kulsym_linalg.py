@@ -291,6 +291,7 @@ class Errors(unittest.TestCase):
         ('svd', [M(1, x, 1)], 3, 'svd: [U, S, V] needs a matrix of numbers; A has the variable x'),
         ('max', [M(1, x, y)], 2, 'max: cannot decide'),
         ('max', [M(1, 1, 2), M(1, 2, 1)], 2, 'max: two outputs only'),
+        ('max', [M(1, sp.Lt(x, 1), 2)], 1, 'max: A must hold expressions or numbers'),
         ('min', [M(1, 1, 2), M(1, 2, 1, 3)], 1, 'min: nonconformant arguments (op1 is 1x2, op2 is 1x3)'),
         ('sort', [M(1, 1, 2), 'upward'], 1, "sort: option must be one of 'ascend', 'descend'"),
         ('sum', [M(1, 1, 2), I(0)], 1, 'sum: DIM must be at least 1'),

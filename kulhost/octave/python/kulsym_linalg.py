@@ -52,6 +52,15 @@ def _elements(name, value, what='A'):
     return parts(value)
 
 
+def _values(name, value, what='A'):
+    """(rows, cols, flat) of an argument whose elements must be values
+    (expressions or numbers), as for comparing them."""
+    rows, cols, flat = _elements(name, value, what)
+    if not all(isinstance(e, sp.Expr) for e in flat):
+        raise Error(f'{name}: {what} must hold expressions or numbers, not conditions')
+    return rows, cols, flat
+
+
 def _is_empty_argument(value):
     return isinstance(value, kulsym.Array) and value.rows * value.cols == 0
 
@@ -1063,11 +1072,12 @@ def _extreme(name, sign, A, B, dim, nargout):
             raise Error(f'{name}: called as {name} (A, B) or {name} (A, [], DIM)')
         if nargout > 1:
             raise Error(f'{name}: two outputs only with one array: [M, I] = {name} (A)')
-        _elements(name, A), _elements(name, B, 'B')
-        return (kulsym.elementwise(name, lambda a, b: _pairwise_extreme(name, a, b, sign), A, B),)
+        _values(name, A), _values(name, B, 'B')
+        return (kulsym.elementwise(name, lambda a, b: _pairwise_extreme(name, a, b, sign),
+                                   _payload(A), _payload(B)),)
     if nargout > 2:
         raise Error(f'{name}: called with too many outputs')
-    rows, cols, flat = _elements(name, A)
+    rows, cols, flat = _values(name, A)
     if dim is None and rows == 0 and cols == 0:
         return (array(0, 0, ()), Numbers(0, 0, []))[:nargout]
     dim = _reduction_dim(name, rows, cols, dim)
