@@ -68,7 +68,8 @@ def _is_empty_argument(value):
 def _integer(name, value, what, minimum=None):
     """A whole-number argument (Octave passes doubles as exact Integers)."""
     value = _payload(value)
-    if not (isinstance(value, sp.Integer) or (isinstance(value, int) and not isinstance(value, bool))):
+    whole = isinstance(value, sp.Integer) or (isinstance(value, int) and not isinstance(value, bool))
+    if not whole:
         raise Error(f'{name}: {what} must be an integer')
     number = int(value)
     if minimum is not None and number < minimum:
@@ -245,7 +246,6 @@ def _numeric_eig(M, nargout):
         return (array(len(values), 1, values),)
     D = kulsym.from_matrix(sp.ImmutableMatrix(sp.diag(*values)))
     return (kulsym.from_matrix(V), D, _doubles(1, len(values), range(1, len(values) + 1)))[:nargout]
-
 
 
 def _value_order(value):
