@@ -20,16 +20,20 @@ def M(rows, *values):
                                      for j in range(cols) for i in range(rows)])
 
 
+def _numbers(rows, values, logical):
+    cols = len(values) // rows if rows else 0
+    return Numbers(rows, cols, [values[i * cols + j] for j in range(cols) for i in range(rows)],
+                   logical=logical)
+
+
 def D(rows, *values):
     """Octave doubles given row by row, as kulsym.Numbers carries them."""
-    cols = len(values) // rows if rows else 0
-    return Numbers(rows, cols, [float(values[i * cols + j]) for j in range(cols) for i in range(rows)])
+    return _numbers(rows, [float(v) for v in values], False)
 
 
 def L(rows, *values):
-    return Numbers(rows, len(values) // rows, [values[i * (len(values) // rows) + j]
-                                               for j in range(len(values) // rows)
-                                               for i in range(rows)], logical=True)
+    """Octave logicals given row by row."""
+    return _numbers(rows, list(values), True)
 
 
 def equal(got, want):
