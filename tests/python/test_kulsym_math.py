@@ -441,6 +441,10 @@ class Errors(unittest.TestCase):
                 with self.assertRaisesRegex(Error, pattern):
                     call(name, args, nargout[0] if nargout else 1)
 
+    def test_a_sympy_failure_is_an_error_naming_the_function(self):
+        with self.assertRaisesRegex(Error, r'^int: SymPy could not do it: TypeError: '):
+            call('int', [x, x, I(0), sp.true], 1)
+
     def test_every_row_has_help_in_octave_form(self):
         for name, row_ in kulsym.FUNCTIONS.items():
             if row_.function.__module__ == 'kulsym_math' or name in ('laplace', 'ztrans'):

@@ -13,6 +13,7 @@ degree first, factor returns a row of factors.
 Element-by-element functions keep the shape of an array argument, and a
 symbolic function argument gives a symbolic function of the same arguments.
 """
+import functools
 import itertools
 
 import sympy as sp
@@ -22,7 +23,24 @@ from sympy.solvers.solvers import check_assumptions
 import kulsym
 from kulsym import Array, Error, SymFun, array, parts
 
-# ---- arguments --------------------------------------------------------------
+# ---- rows and arguments -------------------------------------------------------
+
+
+def _octave_function(name, help, nargout=False):
+    """kulsym.octave_function, with SymPy's own failures (an exception other
+    than Error) reported as the user's error naming the function."""
+    def register(f):
+        @functools.wraps(f)
+        def guarded(*args, **options):
+            try:
+                return f(*args, **options)
+            except Error:
+                raise
+            except Exception as error:      # noqa: BLE001 (SymPy raises many kinds)
+                raise Error(f'{name}: SymPy could not do it: {type(error).__name__}: {error}') from None
+        return kulsym.octave_function(name, help=help, nargout=nargout)(guarded)
+    return register
+
 
 
 def _formula(value):
@@ -195,7 +213,7 @@ def _outputs(name, nargout, most):
 
 def _failed(name, error):
     """A SymPy failure as the user's error, with SymPy's message."""
-    return Error(f'{name}: SymPy could not do it: {error}')
+    return Error(f'{name}: SymPy could not do it: {type(error).__name__}: {error}')
 
 
 def _positive_version(e, keep=()):
@@ -211,7 +229,7 @@ def _positive_version(e, keep=()):
 # ---- derivatives and integrals -------------------------------------------------
 
 
-@kulsym.octave_function('diff', help='''
+@_octave_function('diff', help='''
 -- diff (F)
 -- diff (F, N)
 -- diff (F, VAR)
@@ -291,7 +309,7 @@ def _general_case(r):
     return r.args[-1].expr
 
 
-@kulsym.octave_function('int', help='''
+@_octave_function('int', help='''
 -- int (F)
 -- int (F, VAR)
 -- int (F, A, B)
@@ -344,7 +362,7 @@ def _int(f, *args):
     return _map(f, _on_sides(integral))
 
 
-@kulsym.octave_function('release', help='''
+@_octave_function('release', help='''
 -- release (F)
 Evaluates what was held: integrals, sums, products and limits kept
 unevaluated ('Hold', true), element by element.
@@ -363,7 +381,7 @@ def _release(f):
 _DIRECTIONS = {'left': '-', 'right': '+'}
 
 
-@kulsym.octave_function('limit', help='''
+@_octave_function('limit', help='''
 -- limit (F)
 -- limit (F, A)
 -- limit (F, VAR, A)
@@ -466,7 +484,7 @@ def _is_polynomial_at(e, x, a):
     return sp.expand(e.subs(x, a + h)).is_polynomial(h)
 
 
-@kulsym.octave_function('taylor', help='''
+@_octave_function('taylor', help='''
 -- taylor (F)
 -- taylor (F, VAR)
 -- taylor (F, VAR, A)
@@ -512,7 +530,7 @@ def _taylor(f, *args):
 _SERIES_DIRECTIONS = {'complexplane': '+', 'realaxis': '+', 'right': '+', 'left': '-'}
 
 
-@kulsym.octave_function('series', help='''
+@_octave_function('series', help='''
 -- series (F)
 -- series (F, VAR)
 -- series (F, VAR, A)
@@ -565,7 +583,7 @@ def _antidifference(e, k):
     return r if not r.has(j) else sp.Sum(e, (k, start, k - 1))
 
 
-@kulsym.octave_function('symsum', help='''
+@_octave_function('symsum', help='''
 -- symsum (F)
 -- symsum (F, K)
 -- symsum (F, K, A, B)
@@ -594,7 +612,7 @@ def _product_to(e, k):
     return r if not r.has(j) else sp.Product(e, (k, 1, k))
 
 
-@kulsym.octave_function('symprod', help='''
+@_octave_function('symprod', help='''
 -- symprod (F)
 -- symprod (F, K)
 -- symprod (F, K, A, B)
@@ -637,7 +655,7 @@ def _field_variables(name, f, given, count=None):
     return variables
 
 
-@kulsym.octave_function('jacobian', help='''
+@_octave_function('jacobian', help='''
 -- jacobian (F)
 -- jacobian (F, V)
 Jacobian matrix of a scalar or vector F with respect to the vector of
@@ -655,7 +673,7 @@ def _jacobian(f, v=None):
                               for j in range(cols) for i in range(rows)))
 
 
-@kulsym.octave_function('hessian', help='''
+@_octave_function('hessian', help='''
 -- hessian (F)
 -- hessian (F, V)
 Hessian matrix of a scalar F with respect to the variables V (symvar (F) by
@@ -671,7 +689,7 @@ def _hessian(f, v=None):
     return array(n, n, (sp.diff(e, variables[i], variables[j]) for j in range(n) for i in range(n)))
 
 
-@kulsym.octave_function('gradient', help='''
+@_octave_function('gradient', help='''
 -- gradient (F)
 -- gradient (F, V)
 Gradient of a scalar F with respect to the variables V (symvar (F) by
@@ -685,7 +703,7 @@ def _gradient(f, v=None):
     return _column(sp.diff(e, x) for x in _field_variables('gradient', f, v))
 
 
-@kulsym.octave_function('divergence', help='''
+@_octave_function('divergence', help='''
 -- divergence (V)
 -- divergence (V, X)
 Divergence of the vector field V with respect to the variables X (symvar
@@ -715,7 +733,7 @@ def _field3(name, v, x):
     return field, _field_variables(name, v, x, 3)
 
 
-@kulsym.octave_function('curl', help='''
+@_octave_function('curl', help='''
 -- curl (V)
 -- curl (V, X)
 Curl of a three-dimensional vector field V with respect to the variables X
@@ -728,7 +746,7 @@ def _curl(v, x=None):
     return _column(_curl_of(*_field3('curl', v, x)))
 
 
-@kulsym.octave_function('laplacian', help='''
+@_octave_function('laplacian', help='''
 -- laplacian (F)
 -- laplacian (F, X)
 Laplacian of a scalar F with respect to the variables X (symvar (F) by
@@ -746,7 +764,7 @@ def _is_zero(e):
     return e == 0 or sp.simplify(e) == 0
 
 
-@kulsym.octave_function('potential', help='''
+@_octave_function('potential', help='''
 -- potential (V)
 -- potential (V, X)
 -- potential (V, X, Y)
@@ -777,7 +795,7 @@ def _potential(v, x=None, y=None):
     return sp.simplify(phi)
 
 
-@kulsym.octave_function('vectorPotential', help='''
+@_octave_function('vectorPotential', help='''
 -- vectorPotential (V)
 -- vectorPotential (V, X)
 Vector potential of a three-dimensional field V with respect to the
@@ -999,7 +1017,7 @@ _TRANSFORMS = [
 
 for _name, _var, _target, _alternative, _term, _what, _example in _TRANSFORMS:
     _defaults = (f"{_var} if F has it, else symvar (F, 1)" if _var else 'symvar (F, 1)')
-    kulsym.octave_function(_name, help=f'''
+    _octave_function(_name, help=f'''
 -- {_name} (F)
 -- {_name} (F, TRANSVAR)
 -- {_name} (F, VAR, TRANSVAR)
@@ -1041,7 +1059,7 @@ def _simplified_forms(e, steps, iac):
     return distinct
 
 
-@kulsym.octave_function('simplify', help='''
+@_octave_function('simplify', help='''
 -- simplify (F)
 -- simplify (F, NAME, VALUE, ...)
 Simpler form of a sym expression, relation or array, element by element.
@@ -1066,7 +1084,7 @@ def _simplify(f, *args):
     return _map(f, lambda e: _simpler(_simplified_forms(e, steps, iac)))
 
 
-@kulsym.octave_function('simplifyFraction', help='''
+@_octave_function('simplifyFraction', help='''
 -- simplifyFraction (F)
 -- simplifyFraction (F, 'Expand', true)
 A sym expression as one fraction whose numerator and denominator have no
@@ -1088,7 +1106,7 @@ def _simplify_fraction(f, *args):
     return _map(f, _on_sides(fraction))
 
 
-@kulsym.octave_function('expand', help='''
+@_octave_function('expand', help='''
 -- expand (F)
 -- expand (F, 'ArithmeticOnly', true)
 -- expand (F, 'IgnoreAnalyticConstraints', true)
@@ -1150,7 +1168,7 @@ def _irreducible(e, variables, mode):
     return sp.factor_list(e, *gens)
 
 
-@kulsym.octave_function('factor', help='''
+@_octave_function('factor', help='''
 -- factor (N)
 -- factor (F)
 -- factor (F, VARS)
@@ -1202,7 +1220,7 @@ def _factor(f, *args):
     return _row(factors)
 
 
-@kulsym.octave_function('collect', help='''
+@_octave_function('collect', help='''
 -- collect (P)
 -- collect (P, V)
 Gathers the terms of P by the powers of the default variable, of V, of each
@@ -1273,7 +1291,7 @@ _COMBINERS = {
 }
 
 
-@kulsym.octave_function('combine', help='''
+@_octave_function('combine', help='''
 -- combine (S)
 -- combine (S, T)
 -- combine (..., 'IgnoreAnalyticConstraints', true)
@@ -1327,7 +1345,7 @@ _REWRITE_TARGETS = {
 _REWRITE_FORMS = {'sincos': _sincos, 'sin': _in_sines, 'cos': _in_cosines}
 
 
-@kulsym.octave_function('rewrite', help='''
+@_octave_function('rewrite', help='''
 -- rewrite (EXPR, TARGET)
 EXPR written in terms of TARGET, element by element: 'exp', 'log',
 'sincos', 'sin', 'cos', 'tan', 'cot', 'sqrt', 'sinh', 'cosh', 'tanh',
@@ -1375,7 +1393,7 @@ def _numeric_fractions(e, x, real):
     return sp.Add(*terms)
 
 
-@kulsym.octave_function('partfrac', help='''
+@_octave_function('partfrac', help='''
 -- partfrac (F)
 -- partfrac (F, VAR)
 -- partfrac (..., 'FactorMode', MODE)
@@ -1409,7 +1427,7 @@ def _partfrac(f, *args):
     return _map(f, fractions)
 
 
-@kulsym.octave_function('horner', help='''
+@_octave_function('horner', help='''
 -- horner (P)
 -- horner (P, VAR)
 Nested (Horner) form of a polynomial in VAR (the default variable),
@@ -1442,7 +1460,7 @@ def _num_den(e):
     return n, d
 
 
-@kulsym.octave_function('numden', nargout=True, help='''
+@_octave_function('numden', nargout=True, help='''
 -- [N, D] = numden (A)
 Numerators and denominators of a sym expression or array, element by
 element, over a common denominator and without a common factor.
@@ -1470,7 +1488,7 @@ def _polynomial(name, e, variables):
         raise Error(f'{name}: {kulsym._text(e)} is not a polynomial in {shown}')
 
 
-@kulsym.octave_function('coeffs', nargout=True, help='''
+@_octave_function('coeffs', nargout=True, help='''
 -- C = coeffs (P)
 -- C = coeffs (P, VAR)
 -- C = coeffs (P, [X Y])
@@ -1519,7 +1537,7 @@ def _number(name, c):
     return value.real if value.imag == 0 else value
 
 
-@kulsym.octave_function('sym2poly', help='''
+@_octave_function('sym2poly', help='''
 -- sym2poly (P)
 The coefficients of a polynomial in one variable with numeric coefficients,
 as a double row, highest degree first, zeros included.
@@ -1537,7 +1555,7 @@ def _sym2poly(p):
     return kulsym.Numbers(1, len(values), values)
 
 
-@kulsym.octave_function('poly2sym', help='''
+@_octave_function('poly2sym', help='''
 -- poly2sym (C)
 -- poly2sym (C, VAR)
 The polynomial in VAR (x by default) whose coefficients, highest degree
@@ -1579,7 +1597,7 @@ def _side(name, which):
 
 for _name, _which, _example in (('lhs', 0, "lhs (x^2 == 2*y)     % x^2\n    lhs (x > 0)          % 0"),
                                 ('rhs', 1, "rhs (x^2 == 2*y)     % 2*y\n    rhs (x > 0)          % x")):
-    kulsym.octave_function(_name, help=f'''
+    _octave_function(_name, help=f'''
 -- {_name} (EQN)
 The {'left' if _which == 0 else 'right'} side of an equation or inequality, element by element
 (x > 0 is kept as 0 < x).
@@ -1589,7 +1607,7 @@ The {'left' if _which == 0 else 'right'} side of an equation or inequality, elem
 ''')(_side(_name, _which))
 
 
-@kulsym.octave_function('isolate', help='''
+@_octave_function('isolate', help='''
 -- isolate (EQN, EXPR)
 EQN (an equation, or an expression equal to 0) rewritten as EXPR == value,
 with the simplest solution for EXPR (a variable, a function call or a
@@ -1624,7 +1642,7 @@ def _condition(name, c):
     raise Error(f'{name}: {kulsym._text(c)} is not a condition')
 
 
-@kulsym.octave_function('piecewise', help='''
+@_octave_function('piecewise', help='''
 -- piecewise (COND1, VAL1, COND2, VAL2, ...)
 -- piecewise (COND1, VAL1, ..., OTHERWISE)
 The value of the first condition that holds; OTHERWISE where none does (NaN
@@ -1664,7 +1682,7 @@ def _common_subexpression(elements):
     return max(repeated, key=lambda s: (sp.count_ops(s), -list(counts).index(s)))
 
 
-@kulsym.octave_function('subexpr', nargout=True, help='''
+@_octave_function('subexpr', nargout=True, help='''
 -- [R, SIGMA] = subexpr (EXPR)
 -- [R, VAR] = subexpr (EXPR, VAR)
 -- R = subexpr (EXPR)
@@ -1749,24 +1767,20 @@ def _unique(items):
 
 def _polynomial_roots(e, x, max_degree):
     """The roots of a polynomial in x, each once: explicit for factors of
-    degree up to max_degree (and 2, and binomials), root(p, z, k) beyond."""
-    found = []
+    degree up to max_degree (and binomials), root(p, z, k) beyond (SymPy's
+    CRootOf where the coefficients are numbers)."""
+    found = sp.solve(e, x, cubics=max_degree >= 3, quartics=max_degree >= 4)
+    if found or not (e.free_symbols - {x}) or sp.degree(e, x) <= max(max_degree, 2):
+        return found
+    # SymPy has no root object for symbolic coefficients: root(p, z, k) calls
+    z, root = sp.Symbol('z'), sp.Function('root')
     for g, _ in sp.factor_list(e, x)[1]:
         d = sp.degree(g, x)
-        if d == 0:
-            continue
-        if d <= max(max_degree, 2) or len(sp.Add.make_args(sp.expand(g))) == 2:
+        if d <= max(max_degree, 2):
             found += sp.solve(g, x)
-        elif not (g.free_symbols - {x}):
-            found += [sp.CRootOf(g, k) for k in range(d)]
         else:
-            z = sp.Symbol('z')
-            root = sp.Function('root')
             found += [root(g.subs(x, z), z, k) for k in range(1, d + 1)]
-    found = _unique(found)
-    if all(v.is_extended_real and v.is_number for v in found):
-        found.sort()
-    return found
+    return _unique(found)
 
 
 def _from_solution_set(solutions, k, conditions):
@@ -1825,10 +1839,15 @@ def _solve_one(e, x, real, max_degree, conditions):
     return pairs, used
 
 
+_NO_ASSUMPTIONS = sp.Symbol('x').assumptions0
+
+
 def _fits(x, value, real):
+    """Does value meet the unknown's assumptions (and, with real, is it real)?"""
     if real and value.is_real is False:
         return False
-    return check_assumptions(value, **x.assumptions0) is not False
+    facts = x.assumptions0
+    return facts == _NO_ASSUMPTIONS or check_assumptions(value, **facts) is not False
 
 
 def _solutions(equations, unknowns, real, max_degree, conditions):
@@ -1896,7 +1915,7 @@ _SOLVE_OPTIONS = ('ReturnConditions', 'Real', 'PrincipalValue', 'MaxDegree',
                   'IgnoreAnalyticConstraints', 'IgnoreProperties')
 
 
-@kulsym.octave_function('solve', nargout=True, help='''
+@_octave_function('solve', nargout=True, help='''
 -- S = solve (EQN)
 -- S = solve (EQN, VAR)
 -- S = solve (EQN1, ..., EQNN, VAR1, ..., VARN)
@@ -2020,7 +2039,7 @@ def _numeric_solutions(name, equations, unknowns, init, random):
     return []
 
 
-@kulsym.octave_function('vpasolve', nargout=True, help='''
+@_octave_function('vpasolve', nargout=True, help='''
 -- S = vpasolve (EQN)
 -- S = vpasolve (EQN, VAR)
 -- S = vpasolve (EQN, VAR, INIT)
@@ -2063,7 +2082,7 @@ def _reciprocal_condition(A):
     return sp.simplify(1 / (norm1(A) * norm1(A.inv())))
 
 
-@kulsym.octave_function('linsolve', nargout=True, help='''
+@_octave_function('linsolve', nargout=True, help='''
 -- X = linsolve (A, B)
 -- [X, R] = linsolve (A, B)
 Solves A*X = B: the solution when unique; one solution (free parameters 0)
@@ -2100,7 +2119,7 @@ def _linsolve(a, b, *, nargout):
     return x, r
 
 
-@kulsym.octave_function('equationsToMatrix', nargout=True, help='''
+@_octave_function('equationsToMatrix', nargout=True, help='''
 -- A = equationsToMatrix (EQNS)
 -- A = equationsToMatrix (EQNS, VARS)
 -- [A, B] = equationsToMatrix (EQN1, ..., EQNN, VAR1, ..., VARN)
@@ -2162,7 +2181,7 @@ def _series_solution(equation, function, point, order):
 _DSOLVE_OPTIONS = ('ExpansionPoint', 'IgnoreAnalyticConstraints', 'Implicit', 'MaxDegree')
 
 
-@kulsym.octave_function('dsolve', nargout=True, help='''
+@_octave_function('dsolve', nargout=True, help='''
 -- S = dsolve (EQN)
 -- S = dsolve (EQN, COND)
 -- S = dsolve (EQNS, CONDS)
