@@ -20,10 +20,7 @@ namespace kuloct {
 
 namespace {
 
-struct Release {
-  void operator()(PyObject *o) const { Py_XDECREF(o); }
-};
-using PyRef = std::unique_ptr<PyObject, Release>;
+using PyRef = kulpy::Ref;
 
 // The pending Python error as a HostError; Octave's interrupt where Ctrl-C
 // caused it.

@@ -35,10 +35,7 @@ namespace sym {
 
 namespace {
 
-struct Release {
-  void operator()(PyObject *o) const { Py_XDECREF(o); }
-};
-using PyRef = std::unique_ptr<PyObject, Release>;
+using PyRef = kulpy::Ref;
 
 // What the adapter calls of kulsym, fetched once.
 struct Held {

@@ -222,6 +222,8 @@ void failAt(uint64_t n, bool everyOneAfter) {
 }
 void disarmFault() { failAt(0); }
 
+void Release::operator()(PyObject *o) const noexcept { Py_XDECREF(o); }
+
 bool errorPending() { return Py_IsInitialized() && PyErr_Occurred() != nullptr; }
 
 PyObject *hostNumber(double x) {

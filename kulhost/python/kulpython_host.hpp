@@ -6,11 +6,18 @@
 #include "kulpython.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kulpy {
+
+// An owned (new) reference, released when it goes.
+struct Release {
+  void operator()(PyObject *o) const noexcept;
+};
+using Ref = std::unique_ptr<PyObject, Release>;
 
 bool errorPending();
 // The pending error as "Type: message", cleared; empty when none is pending.

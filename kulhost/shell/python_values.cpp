@@ -51,8 +51,6 @@ void startPython() {
   preparePythonInterrupts(); // Ctrl-C reaches the rest of this statement's Python calls
 }
 
-void PyObjectDeleter::operator()(PyObject *o) const { Py_XDECREF(o); }
-
 bool isPython(const HostArray *v) {
   return kul::kind(v) == kul::Kind::CStruct && pyobject_sid != 0 &&
          kul::cstructType(v) == pyobject_sid;

@@ -6,6 +6,7 @@
 
 #include "kulhost.hpp"
 #include "kulpython.h"
+#include "kulpython_host.hpp" // kulpy::Ref
 
 #include <csignal>
 #include <optional>
@@ -156,10 +157,7 @@ kul::Value column(const HostArray *v, size_t j);
 // values they return own their Python objects.
 
 // An owned Python reference.
-struct PyObjectDeleter {
-  void operator()(PyObject *o) const;
-};
-using PyRef = std::unique_ptr<PyObject, PyObjectDeleter>;
+using PyRef = kulpy::Ref;
 // A host value as a Python argument; throws ShellError for a value Python
 // cannot take.
 PyRef toPython(const HostArray *v);
