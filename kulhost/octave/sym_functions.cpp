@@ -28,6 +28,7 @@ namespace {
 struct Installed {
   octave_value original; // Octave's own function of the name, if any
   octave_value ours;
+  bool numeric = false; // on plain numbers it answers with numbers
 };
 std::map<std::string, Installed> installed;
 
@@ -145,6 +146,10 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
         (name == "subs" && subsSpecial(interp, args, result)))
       return result;
     result = sym::call(name, args, nargout);
+    if (it->second.numeric && !takesSym(args))
+      for (octave_idx_type k = 0; k < result.length(); ++k)
+        if (isSym(result(k)))
+          result(k) = result(k).as_double();
     if (name == "pretty" && nargout == 0 && result.length() == 1 && result(0).is_string()) {
       octave_stdout << result(0).string_value() << '\n';
       return octave_value_list();
@@ -192,6 +197,9 @@ void installSymFunctions(octave::interpreter &interp) {
   for (const auto &[name, help] : sym::functionTable())
     if (answeredByTheType.count(name) == 0)
       install(table, name, symFunction, help);
+  for (const std::string &name : sym::numericOnDoubles())
+    if (auto it = installed.find(name); it != installed.end())
+      it->second.numeric = true;
   install(table, "isa", isaFunction,
           "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
 }

@@ -625,6 +625,23 @@ std::vector<std::pair<std::string, std::string>> functionTable() {
   return rows;
 }
 
+std::vector<std::string> numericOnDoubles() {
+  Call call;
+  std::vector<std::string> names;
+  PyObject *special =
+      PyImport_GetModule(PyRef(checked(PyUnicode_FromString("kulsym_special"))).get());
+  if (special == nullptr) {
+    PyErr_Clear();
+    return names;
+  }
+  PyRef module(special);
+  PyRef listed(optional(module.get(), "NUMERIC_ON_DOUBLES"));
+  PyRef items(listed ? checked(PySequence_List(listed.get())) : nullptr);
+  for (Py_ssize_t k = 0; items && k < PyList_GET_SIZE(items.get()); ++k)
+    names.push_back(kulpy::str(PyList_GET_ITEM(items.get(), k)));
+  return names;
+}
+
 octave_value fromDoubles(const octave_value &doubles, char flag) {
   Call call;
   if (flag == 'r')

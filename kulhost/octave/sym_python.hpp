@@ -42,6 +42,10 @@ octave_value_list call(const std::string &name, const octave_value_list &args, i
 // The names and help texts of the table's functions.
 std::vector<std::pair<std::string, std::string>> functionTable();
 
+// The functions whose calls on plain numbers answer with numbers, as
+// Octave's numeric functions do (heaviside(0) is 0.5).
+std::vector<std::string> numericOnDoubles();
+
 // sym(doubles, flag) for a flag 'r', 'd', 'e' or 'f'.
 octave_value fromDoubles(const octave_value &doubles, char flag);
 
