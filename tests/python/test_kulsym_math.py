@@ -317,6 +317,7 @@ class Solving(Check):
             ('solve', (eq(xp ** 2, 4),), 1, I(2)),                     # assumptions filter
             ('solve', (eq(xp ** 2, 4), 'IgnoreProperties', True), 1, col(-2, 2)),
             ('solve', (eq(x ** 2, -1), 'Real', True), 1, EMPTY_COLUMN),
+            ('solve', (eq(x ** R(5, 2), 8 ** R(10, 3)), x, 'IgnoreAnalyticConstraints', True), 1, I(16)),
             ('solve', (eq(x ** 2, 2), 'PrincipalValue', True), 1, -sp.sqrt(2)),
             ('solve', (eq(sp.exp(x), -1), x), 1, sp.I * pi),
             ('solve', (eq(sp.sin(x), R(1, 2)),), 1, col(pi / 6, 5 * pi / 6)),

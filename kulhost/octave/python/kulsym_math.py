@@ -1081,6 +1081,8 @@ def _simplify(f, *args):
     if _flag('simplify', 'All', options.get('All', False)):
         forms = _simplified_forms(_scalar('simplify', f), max(steps, 2), iac)
         return _column(forms)
+    if steps == 1 and not iac:
+        return _map(f, sp.simplify)
     return _map(f, lambda e: _simpler(_simplified_forms(e, steps, iac)))
 
 
@@ -1911,6 +1913,15 @@ def _without_assumptions(equations, unknowns):
     return [e.xreplace(swap) for e in equations], [u.xreplace(swap) for u in unknowns], back
 
 
+def _positive_variables(equations, unknowns):
+    """Equations and unknowns over positive variables (so that powers and
+    logarithms combine freely), and the map back."""
+    swap = {s: sp.Dummy(s.name, positive=True) for e in equations
+            for s in getattr(e, 'free_symbols', ()) if not s.is_positive}
+    back = {d: s for s, d in swap.items()}
+    return [e.xreplace(swap) for e in equations], [u.xreplace(swap) for u in unknowns], back
+
+
 _SOLVE_OPTIONS = ('ReturnConditions', 'Real', 'PrincipalValue', 'MaxDegree',
                   'IgnoreAnalyticConstraints', 'IgnoreProperties')
 
@@ -1932,9 +1943,10 @@ its parameters and the conditions they meet, as fields or two more
 outputs), 'Real' (false; real solutions only), 'PrincipalValue' (false;
 one solution), 'MaxDegree' (2; polynomial factors of higher degree, up to
 4, solved explicitly, else given as root(p, z, k)),
-'IgnoreAnalyticConstraints' (accepted), 'IgnoreProperties' (false; true
-ignores the assumptions on the variables, which otherwise filter the
-solutions).
+'IgnoreAnalyticConstraints' (false; true solves as if the variables were
+positive, so that powers and logarithms combine), 'IgnoreProperties'
+(false; true ignores the assumptions on the variables, which otherwise
+filter the solutions).
 
     syms x y
     solve (x^2 == 2, x)                % [-2^(1/2); 2^(1/2)]
@@ -1954,6 +1966,8 @@ def _solve(*args, nargout):
     back = {}
     if flags.get('IgnoreProperties'):
         equations, unknowns_plain, back = _without_assumptions(equations, unknowns)
+    elif flags.get('IgnoreAnalyticConstraints'):
+        equations, unknowns_plain, back = _positive_variables(equations, unknowns)
     else:
         unknowns_plain = unknowns
     try:
