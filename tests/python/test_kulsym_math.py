@@ -366,6 +366,8 @@ class Solving(Check):
         self.assertTrue(near(call('vpasolve', [x ** 2 - 4, x, row(0, 5)], 1)[0], I(2)))
         both = call('vpasolve', [col(x ** 2 + y ** 2 - 4, x - y), row(x, y), col(1, 1)], 2)
         self.assertTrue(near(both[0], sp.sqrt(2)) and near(both[1], sp.sqrt(2)))
+        ranged = call('vpasolve', [col(x ** 2 + y ** 2 - 4, x - y), row(x, y), M(2, -3, 0, nan, nan)], 2)
+        self.assertTrue(near(ranged[0], -sp.sqrt(2)) and near(ranged[1], -sp.sqrt(2)))
 
     def test_linear_systems(self):
         self.check_rows([

@@ -15,6 +15,7 @@ symbolic function argument gives a symbolic function of the same arguments.
 """
 import functools
 import itertools
+import random
 
 import sympy as sp
 from sympy.core.function import AppliedUndef
@@ -825,8 +826,6 @@ def _transform_variables(f, args, preferred, target, alternative):
     """(var, transVar) of T(f), T(f, transVar), T(f, var, transVar): var is the
     variable named preferred if f has it (else symvar (f, 1)); transVar is
     named target, or alternative when var is so named."""
-    if len(args) > 2:
-        raise Error('called with too many inputs')
     if len(args) == 2:
         return args
     var = None
@@ -846,10 +845,9 @@ def _transform(name, preferred, target, alternative, element):
     f's elements, with scalar expansion of var and transVar."""
     def transform(f, *args):
         f = _formula(_value(name, f))
-        try:
-            var, new = _transform_variables(f, args, preferred, target, alternative)
-        except Error as error:
-            raise Error(f'{name}: {error}')
+        if len(args) > 2:
+            raise Error(f'{name}: called with too many inputs')
+        var, new = _transform_variables(f, args, preferred, target, alternative)
         for v in (var, new):
             for e in _elements(_formula(_value(name, v, 'a variable'))):
                 _variable(name, e, functions=True)
@@ -1997,10 +1995,9 @@ def _solve(*args, nargout):
 _STARTS = (0, 1, -1, 0.5, -0.5, 2, -2, 5, -5, 10, -10)
 
 
-def _start_points(init, count, random):
+def _start_points(init, count, at_random):
     """Starting points (each a list, one per unknown) and the ranges results
     must fall in (None where free), from init: starts or [a b] ranges."""
-    import random as _random
     ranges = [None] * count
     if init is not None:
         rows, cols, flat = parts(init)
@@ -2010,14 +2007,17 @@ def _start_points(init, count, random):
             starts = []
             for i in range(count):
                 a, b = flat[i], flat[rows + i]
+                if sp.nan in (a, b):
+                    starts.append([sp.nan])
+                    continue
                 ranges[i] = (a, b)
                 starts.append([(a + b) / 2] + [a + (b - a) * t / 10 for t in range(11)])
         else:
             raise Error(f'vpasolve: the starting points must be {count}x1 or ranges {count}x2')
         starts = [[s for s in column if s is not sp.nan] or list(_STARTS) for column in starts]
         return list(zip(*[itertools.islice(itertools.cycle(c), 12) for c in starts])), ranges
-    if random:
-        return [[_random.uniform(-10, 10) for _ in range(count)] for _ in range(12)], ranges
+    if at_random:
+        return [[random.uniform(-10, 10) for _ in range(count)] for _ in range(12)], ranges
     return [[s] * count for s in _STARTS], ranges
 
 
@@ -2027,7 +2027,7 @@ def _in_range(value, bounds):
     return value.is_real and bounds[0] <= value <= bounds[1]
 
 
-def _numeric_solutions(name, equations, unknowns, init, random):
+def _numeric_solutions(name, equations, unknowns, init, at_random):
     """Solutions by Newton's method at digits precision (all the roots of a
     polynomial in one variable); [] when none is found."""
     precision = kulsym.digits
@@ -2041,7 +2041,7 @@ def _numeric_solutions(name, equations, unknowns, init, random):
             return [({x: r}, sp.true) for r in roots if _in_range(r, ranges[0]) and _fits(x, r, False)]
     if len(equations) < len(unknowns):
         raise Error(f'{name}: {len(equations)} equations for {len(unknowns)} unknowns')
-    starts, ranges = _start_points(init, len(unknowns), random)
+    starts, ranges = _start_points(init, len(unknowns), at_random)
     for start in starts:
         try:
             found = sp.nsolve(equations, unknowns, [sp.sympify(s) for s in start], prec=precision)
@@ -2051,6 +2051,12 @@ def _numeric_solutions(name, equations, unknowns, init, random):
         if all(_in_range(values[u], r) and _fits(u, values[u], False) for u, r in zip(unknowns, ranges)):
             return [(values, sp.true)]
     return []
+
+
+def _is_start(value):
+    """Is value starting points or ranges (numbers only, NaN for free)?"""
+    numbers = _flatten('vpasolve', [value], 'INIT')
+    return bool(numbers) and all(isinstance(e, sp.Number) for e in numbers)
 
 
 @_octave_function('vpasolve', nargout=True, help='''
@@ -2070,17 +2076,16 @@ free). Output forms as solve; nothing found: empty.
 ''')
 def _vpasolve(*args, nargout):
     positional, options = _split_options('vpasolve', args, ('Random',))
-    random = _flag('vpasolve', 'Random', options.get('Random', False))
+    at_random = _flag('vpasolve', 'Random', options.get('Random', False))
     init = None
-    if (len(positional) >= 2 and not _flatten('vpasolve', [positional[-1]], 'INIT') == []
-            and all(isinstance(e, sp.Number) for e in _flatten('vpasolve', [positional[-1]]))
-            and all(isinstance(e, sp.Symbol) for e in _flatten('vpasolve', [positional[-2]]))):
+    if len(positional) >= 2 and _is_start(positional[-1]) and all(
+            isinstance(e, sp.Symbol) for e in _flatten('vpasolve', [positional[-2]])):
         init = _formula(positional.pop())
     equations, unknowns = _equations_and_unknowns('vpasolve', positional)
     if unknowns is None:
         unknowns = _default_unknowns('vpasolve', equations, nargout, 0)
     equations = [_as_equation(e) for e in equations]
-    solutions = _numeric_solutions('vpasolve', equations, unknowns, init, random)
+    solutions = _numeric_solutions('vpasolve', equations, unknowns, init, at_random)
     return _answer('vpasolve', unknowns, solutions, [], False, nargout)
 
 
