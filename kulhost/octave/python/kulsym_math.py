@@ -43,7 +43,6 @@ def _octave_function(name, help, nargout=False):
     return register
 
 
-
 def _formula(value):
     return value.formula if isinstance(value, SymFun) else value
 
@@ -90,10 +89,6 @@ def _on_sides(element):
     return on
 
 
-def _is_variable(value):
-    return isinstance(_formula(value), sp.Symbol)
-
-
 def _variable(name, value, what='VAR', functions=False):
     """A symbolic variable (with functions: also y(t) or diff(y(t), t))."""
     value = _formula(value)
@@ -116,9 +111,10 @@ def _is_integer(value):
 
 
 def _count(name, value, what, minimum=0):
-    """A whole-number argument (doubles arrive as exact Integers)."""
+    """A whole-number argument, at least minimum (0 or 1); doubles arrive as
+    exact Integers."""
     if not _is_integer(value) or int(_formula(value)) < minimum:
-        kind = {0: 'a nonnegative', 1: 'a positive'}.get(minimum, f'an at least {minimum}')
+        kind = 'a nonnegative' if minimum == 0 else 'a positive'
         raise Error(f'{name}: {what} must be {kind} integer')
     return int(_formula(value))
 
@@ -221,10 +217,14 @@ def _positive_version(e, keep=()):
     """(e', swap, back): e with its free variables (but keep) made positive,
     for the options that ignore analytic constraints (swap: each variable's
     stand-in); back(r) undoes it."""
-    swap = {s: sp.Dummy(s.name, positive=True) for s in e.free_symbols
-            if s not in keep and not s.is_positive}
+    swap = _positive_stand_ins(s for s in e.free_symbols if s not in keep)
     undo = {d: s for s, d in swap.items()}
     return e.xreplace(swap), swap, lambda r: r.xreplace(undo)
+
+
+def _positive_stand_ins(symbols):
+    """A positive stand-in for each of the symbols not already positive."""
+    return {s: sp.Dummy(s.name, positive=True) for s in symbols if not s.is_positive}
 
 
 # ---- derivatives and integrals -------------------------------------------------
@@ -1914,8 +1914,7 @@ def _without_assumptions(equations, unknowns):
 def _positive_variables(equations, unknowns):
     """Equations and unknowns over positive variables (so that powers and
     logarithms combine freely), and the map back."""
-    swap = {s: sp.Dummy(s.name, positive=True) for e in equations
-            for s in getattr(e, 'free_symbols', ()) if not s.is_positive}
+    swap = _positive_stand_ins({s for e in equations for s in getattr(e, 'free_symbols', ())})
     back = {d: s for s, d in swap.items()}
     return [e.xreplace(swap) for e in equations], [u.xreplace(swap) for u in unknowns], back
 
