@@ -5,6 +5,7 @@
 // pyobject alone. Concatenation with a pyobject is refused.
 #include "pyobject_value.hpp"
 #include "python_features.hpp"
+#include "type_table.hpp"
 
 #include <octave/ov-typeinfo.h>
 
@@ -56,15 +57,7 @@ void registerPyobjectType(octave::type_info &ti) {
     return;
   octave_pyobject::register_type(ti);
   const int self = octave_pyobject::static_type_id();
-  // Type ids number the registered types from 0.
-  const auto types = static_cast<int>(ti.installed_type_names().numel());
-  for (int other = 0; other < types; ++other) {
-    if (other == self)
-      continue;
-    registerPair(ti, self, other);
-    registerPair(ti, other, self);
-  }
-  registerPair(ti, self, self);
+  registerWithEveryType(ti, self, registerPair);
   using ov = octave_value;
   registerUnary<ov::op_not, ov::op_uplus, ov::op_uminus, ov::op_transpose, ov::op_hermitian>(ti,
                                                                                              self);

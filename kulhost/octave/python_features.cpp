@@ -13,6 +13,7 @@
 #include "plugins.hpp"
 #include "pyobject_value.hpp"
 #include "sym_python.hpp"
+#include "type_table.hpp"
 
 #include <octave/Cell.h>
 
@@ -158,46 +159,12 @@ PyObject *toPythonItem(const octave_value &v) {
 }
 
 // The host's spelling of a binary operator, as the shared rules take it.
-const char *operatorText(octave_value::binary_op op) {
-  switch (op) {
-  case octave_value::op_add:
-    return "+";
-  case octave_value::op_sub:
-    return "-";
-  case octave_value::op_mul:
-    return "*";
-  case octave_value::op_div:
-    return "/";
-  case octave_value::op_pow:
-    return "^";
-  case octave_value::op_ldiv:
-    return "\\";
-  case octave_value::op_lt:
-    return "<";
-  case octave_value::op_le:
-    return "<=";
-  case octave_value::op_eq:
-    return "==";
-  case octave_value::op_ge:
-    return ">=";
-  case octave_value::op_gt:
-    return ">";
-  case octave_value::op_ne:
-    return "~=";
-  case octave_value::op_el_mul:
-    return ".*";
-  case octave_value::op_el_div:
-    return "./";
-  case octave_value::op_el_pow:
-    return ".^";
-  case octave_value::op_el_and:
-    return "&";
-  case octave_value::op_el_or:
-    return "|";
-  default:
+const char *pythonOperator(octave_value::binary_op op) {
+  const char *text = operatorText(op);
+  if (text == nullptr || op == octave_value::op_el_ldiv)
     throw HostError("operator " + octave_value::binary_op_as_string(op) +
                     " is not defined for Python objects");
-  }
+  return text;
 }
 
 // An operand beside the Python object other. A matrix of numbers never goes
@@ -313,7 +280,7 @@ void pythonAssign(PyObject *o, const std::string &type, const std::list<octave_v
 octave_value pythonBinary(octave_value::binary_op op, const octave_value &a,
                           const octave_value &b) {
   InterruptibleCall call;
-  const char *text = operatorText(op);
+  const char *text = pythonOperator(op);
   const CStruct *leftObject = cstructOf(a);
   const CStruct *rightObject = cstructOf(b);
   PyRef left(leftObject != nullptr ? toPython(a) : nullptr);

@@ -5,6 +5,7 @@
 // number going in as its exact value.
 #include "sym_python.hpp"
 #include "sym_value.hpp"
+#include "type_table.hpp"
 
 #include <octave/ov-typeinfo.h>
 
@@ -16,76 +17,13 @@ octave_value operand(const octave_base_value &v) {
   return octave_value(const_cast<octave_base_value *>(&v), true);
 }
 
-// Octave's operators as kulsym spells them.
-template <octave_value::binary_op op> constexpr const char *binaryText() {
-  using ov = octave_value;
-  switch (op) {
-  case ov::op_add:
-    return "+";
-  case ov::op_sub:
-    return "-";
-  case ov::op_mul:
-    return "*";
-  case ov::op_div:
-    return "/";
-  case ov::op_pow:
-    return "^";
-  case ov::op_ldiv:
-    return "\\";
-  case ov::op_lt:
-    return "<";
-  case ov::op_le:
-    return "<=";
-  case ov::op_eq:
-    return "==";
-  case ov::op_ge:
-    return ">=";
-  case ov::op_gt:
-    return ">";
-  case ov::op_ne:
-    return "~=";
-  case ov::op_el_mul:
-    return ".*";
-  case ov::op_el_div:
-    return "./";
-  case ov::op_el_pow:
-    return ".^";
-  case ov::op_el_ldiv:
-    return ".\\";
-  case ov::op_el_and:
-    return "&";
-  case ov::op_el_or:
-    return "|";
-  default:
-    return nullptr;
-  }
-}
-
-template <octave_value::unary_op op> constexpr const char *unaryText() {
-  using ov = octave_value;
-  switch (op) {
-  case ov::op_not:
-    return "!";
-  case ov::op_uplus:
-    return "+";
-  case ov::op_uminus:
-    return "-";
-  case ov::op_transpose:
-    return ".'";
-  case ov::op_hermitian:
-    return "'";
-  default:
-    return nullptr;
-  }
-}
-
 template <octave_value::binary_op op>
 octave_value binary(const octave_base_value &a, const octave_base_value &b) {
-  return answered([&] { return sym::binary(binaryText<op>(), operand(a), operand(b)); });
+  return answered([&] { return sym::binary(operatorText(op), operand(a), operand(b)); });
 }
 
 template <octave_value::unary_op op> octave_value unary(const octave_base_value &v) {
-  return answered([&] { return sym::unary(unaryText<op>(), operand(v)); });
+  return answered([&] { return sym::unary(operatorText(op), operand(v)); });
 }
 
 // [a, b]: Octave has sized the result (a, from the first part) and puts
@@ -126,14 +64,7 @@ void registerSymType(octave::type_info &ti) {
     return;
   octave_sym::register_type(ti);
   const int self = octave_sym::static_type_id();
-  const auto types = static_cast<int>(ti.installed_type_names().numel());
-  for (int other = 0; other < types; ++other) {
-    if (other == self)
-      continue;
-    registerPair(ti, self, other);
-    registerPair(ti, other, self);
-  }
-  registerPair(ti, self, self);
+  registerWithEveryType(ti, self, registerPair);
   using ov = octave_value;
   registerUnary<ov::op_not, ov::op_uplus, ov::op_uminus, ov::op_transpose, ov::op_hermitian>(ti,
                                                                                              self);
