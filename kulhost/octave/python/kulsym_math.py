@@ -22,6 +22,7 @@ from sympy.core.function import AppliedUndef
 from sympy.solvers.solvers import check_assumptions
 
 import kulsym
+import kulsym_text
 from kulsym import Array, Error, SymFun, array, parts
 
 # ---- rows and arguments -------------------------------------------------------
@@ -514,7 +515,7 @@ def _taylor(f, *args):
         def taylor(e):
             r = _expansion('taylor', e, x, a, order, relative)
             if not _is_polynomial_at(r, x, a):
-                raise Error(f'taylor: {kulsym._text(e)} is not analytic at {x} = {a}; use series')
+                raise Error(f'taylor: {kulsym_text.text(e)} is not analytic at {x} = {a}; use series')
             return r
     else:
         t = sp.Dummy('t')
@@ -523,7 +524,7 @@ def _taylor(f, *args):
         def taylor(e):
             r = _expansion('taylor', e.subs(along, simultaneous=True), t, 0, order, relative)
             if not r.is_polynomial(t):
-                raise Error(f'taylor: {kulsym._text(e)} is not analytic at the expansion point')
+                raise Error(f'taylor: {kulsym_text.text(e)} is not analytic at the expansion point')
             return sp.expand(r.subs(t, 1)) if all(a == 0 for a in points) else r.subs(t, 1)
     return _map(f, _on_sides(taylor))
 
@@ -915,7 +916,7 @@ def _fourier_term(e, x, w):
     except (NotImplementedError, ValueError, TypeError):
         r = None
     if r is None or r.has(sp.FourierTransform):
-        return sp.FourierTransform(e, x, w)
+        return _held('fourier')(e, x, w)
     return r
 
 
@@ -935,12 +936,13 @@ def _ifourier_term(e, w, x):
     except (NotImplementedError, ValueError, TypeError):
         r = None
     if r is None or r.has(sp.InverseFourierTransform) or r.has(k):
-        return sp.InverseFourierTransform(e, w, x)
+        return _held('ifourier')(e, w, x)
     return r
 
 
 def _held(name):
-    """An unevaluated call name(f, var, transVar), shown as such."""
+    """An unevaluated call name(f, var, transVar), shown as such (held by
+    an undefined function of that name, which nothing evaluates)."""
     function = sp.Function(name)
     return lambda e, x, y: function(e, x, y)
 
@@ -1012,6 +1014,15 @@ _TRANSFORMS = [
      'inverse Z-transform f(n) of a rational F(z)',
      'iztrans (z/(z - 2))      % 2^n'),
 ]
+
+# A Laplace transform SymPy holds shows, and reads back, as the call
+# laplace(f, t, s). (SymPy's held Fourier transforms have its own kernel: a
+# Fourier transform without closed form is held as a plain call instead.)
+for _name, _held_class, _build in [
+        ('laplace', sp.LaplaceTransform, None),
+        ('ilaplace', sp.InverseLaplaceTransform, lambda f, s, t: sp.InverseLaplaceTransform(f, s, t, None))]:
+    kulsym_text.register_name(_name, _held_class, _build, lambda p, e, name=_name: p.call(name, e.args[:3]),
+                              elementwise=False)
 
 for _name, _var, _target, _alternative, _term, _what, _example in _TRANSFORMS:
     _defaults = (f"{_var} if F has it, else symvar (F, 1)" if _var else 'symvar (F, 1)')
@@ -1485,7 +1496,7 @@ def _polynomial(name, e, variables):
         return sp.Poly(e, *variables)
     except (sp.PolynomialError, sp.polys.polyerrors.GeneratorsNeeded):
         shown = ', '.join(str(v) for v in variables)
-        raise Error(f'{name}: {kulsym._text(e)} is not a polynomial in {shown}')
+        raise Error(f'{name}: {kulsym_text.text(e)} is not a polynomial in {shown}')
 
 
 @_octave_function('coeffs', nargout=True, help='''
@@ -1532,7 +1543,7 @@ def _coeffs(p, *args, nargout):
 
 def _number(name, c):
     if not c.is_number:
-        raise Error(f'{name}: the coefficient {kulsym._text(c)} is not a number')
+        raise Error(f'{name}: the coefficient {kulsym_text.text(c)} is not a number')
     value = complex(c)
     return value.real if value.imag == 0 else value
 
@@ -1590,7 +1601,7 @@ def _side(name, which):
                 if isinstance(e, (sp.Gt, sp.Ge)):
                     return e.args[1 - which]
                 return e.args[which]
-            raise Error(f'{name}: {kulsym._text(e)} is not an equation or inequality')
+            raise Error(f'{name}: {kulsym_text.text(e)} is not an equation or inequality')
         return _map(_value(name, eqn, 'EQN'), element)
     return side
 
@@ -1628,7 +1639,7 @@ def _isolate(eqn, expr):
     except (NotImplementedError, ValueError) as error:
         raise _failed('isolate', error)
     if not solutions:
-        raise Error(f'isolate: cannot isolate {kulsym._text(target)}')
+        raise Error(f'isolate: cannot isolate {kulsym_text.text(target)}')
     return sp.Eq(target, _simpler(solutions), evaluate=False)
 
 
@@ -1639,7 +1650,7 @@ def _condition(name, c):
         return c
     if isinstance(c, sp.Number) and c.is_real and c is not sp.nan:
         return sp.true if c != 0 else sp.false
-    raise Error(f'{name}: {kulsym._text(c)} is not a condition')
+    raise Error(f'{name}: {kulsym_text.text(c)} is not a condition')
 
 
 @_octave_function('piecewise', help='''
@@ -2180,11 +2191,11 @@ def _unknown_functions(relations):
 def _initial_condition(condition):
     """A condition y(a) == v or Dy(a) == v as the (key, value) SymPy takes."""
     if not isinstance(condition, sp.Eq):
-        raise Error(f'dsolve: the condition {kulsym._text(condition)} must be an equation')
+        raise Error(f'dsolve: the condition {kulsym_text.text(condition)} must be an equation')
     for point, value in ((condition.lhs, condition.rhs), (condition.rhs, condition.lhs)):
         if isinstance(point, (AppliedUndef, sp.Subs, sp.Derivative)) and not value.atoms(AppliedUndef):
             return point, value
-    raise Error(f'dsolve: the condition {kulsym._text(condition)} must give y(a) or a derivative at a')
+    raise Error(f'dsolve: the condition {kulsym_text.text(condition)} must give y(a) or a derivative at a')
 
 
 def _series_solution(equation, function, point, order):
