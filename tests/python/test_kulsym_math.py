@@ -202,12 +202,12 @@ class Calculus(Check):
     def test_held_transforms_show_as_calls(self):
         import kulsym_text
         held = [call(name, [f], 1)[0] for name, f in (
-            ('laplace', 1 / t), ('ilaplace', sp.exp(s ** 2)), ('fourier', sp.exp(x ** 4)),
-            ('ifourier', sp.exp(w ** 4)), ('ztrans', sp.exp(n ** 2)), ('iztrans', sp.exp(1 / z)))]
+            ('laplace', 1 / t), ('ilaplace', sp.exp(s ** 2)), ('fourier', sp.gamma(x)),
+            ('ifourier', sp.gamma(w)), ('ztrans', sp.exp(n ** 2)), ('iztrans', sp.exp(1 / z)))]
         self.assertEqual(held[0], sp.LaplaceTransform(1 / t, t, s))
         self.assertEqual([kulsym_text.text(h) for h in held], [
-            'laplace(1/t, t, s)', 'ilaplace(exp(s^2), s, t)', 'fourier(exp(x^4), x, w)',
-            'ifourier(exp(w^4), w, x)', 'ztrans(exp(n^2), n, z)', 'iztrans(exp(1/z), z, n)'])
+            'laplace(1/t, t, s)', 'ilaplace(exp(s^2), s, t)', 'fourier(gamma(x), x, w)',
+            'ifourier(gamma(w), w, x)', 'ztrans(exp(n^2), n, z)', 'iztrans(exp(1/z), z, n)'])
 
 
 v = sp.Symbol('v')
