@@ -6,7 +6,6 @@
 #include "python_features.hpp"
 
 #include <octave/interpreter.h>
-#include <octave/pr-output.h>
 
 DEFINE_OV_TYPEID_FUNCTIONS_AND_DATA(octave_pyobject, "pyobject", "pyobject");
 
@@ -99,71 +98,6 @@ std::string octave_pyobject::text() const {
   return kuloct::pythonText(python());
 }
 
-// Text of more than one line shows as a block under the name.
-bool octave_pyobject::print_as_scalar() const {
-  return answered([&] { return text().find('\n') == std::string::npos; });
-}
-
-void octave_pyobject::print(std::ostream &os, bool pr_as_read_syntax) {
-  print_raw(os, pr_as_read_syntax);
-  newline(os);
-}
-
-void octave_pyobject::print_raw(std::ostream &os, bool /*pr_as_read_syntax*/) const {
-  printText(os, answered([&] { return text(); }));
-}
-
-// A block: each line indented as the surrounding display is.
-void octave_pyobject::printText(std::ostream &os, const std::string &shown) const {
-  for (size_t start = 0; start <= shown.size();) {
-    size_t end = shown.find('\n', start);
-    if (end == std::string::npos)
-      end = shown.size();
-    indent(os);
-    os.write(shown.data() + start, static_cast<std::streamsize>(end - start));
-    if (end < shown.size())
-      newline(os);
-    start = end + 1;
-  }
-}
-
-bool octave_pyobject::print_name_tag(std::ostream &os, const std::string &name) const {
-  return printNameTag(os, name, print_as_scalar());
-}
-
-bool octave_pyobject::printNameTag(std::ostream &os, const std::string &name, bool scalar) const {
-  indent(os);
-  if (scalar) {
-    os << name << " = ";
-    return false;
-  }
-  os << name << " =";
-  newline(os);
-  newline(os);
-  return true;
-}
-
-// As Octave's own, with the text asked of Python once, not for the tag and
-// again for the value.
-void octave_pyobject::print_with_name(std::ostream &os, const std::string &name,
-                                      bool print_padding) {
-  const std::string shown = answered([&] { return text(); });
-  const bool padAfter = printNameTag(os, name, shown.find('\n') == std::string::npos);
-  printText(os, shown);
-  newline(os);
-  if (print_padding && padAfter && !Vcompact_format)
-    newline(os);
-}
-
-void octave_pyobject::short_disp(std::ostream &os) const {
-  try {
-    const std::string shown = text();
-    os << shown.substr(0, shown.find('\n'));
-  } catch (const kuloct::HostError &) {
-    os << "<pyobject>";
-  }
-}
-
 bool octave_pyobject::save_ascii(std::ostream & /*os*/) { refuseSave(this); }
 bool octave_pyobject::load_ascii(std::istream & /*is*/) { refuseLoad(); }
 bool octave_pyobject::save_binary(std::ostream & /*os*/, bool /*save_as_floats*/) {
@@ -178,11 +112,6 @@ bool octave_pyobject::save_hdf5(octave_hdf5_id /*loc_id*/, const char * /*name*/
   refuseSave(this);
 }
 bool octave_pyobject::load_hdf5(octave_hdf5_id /*loc_id*/, const char * /*name*/) { refuseLoad(); }
-
-const void *octave_pyobject::mex_get_data() const {
-  mexData_.assign(static_cast<size_t>(std::max<octave_idx_type>(numel(), 1)), 0.0);
-  return mexData_.data();
-}
 
 namespace kuloct {
 

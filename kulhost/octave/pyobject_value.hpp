@@ -8,9 +8,9 @@
 
 #include "kulpython.h"
 
-#include <octave/ov-base.h>
+#include "shown_value.hpp"
 
-class octave_pyobject : public octave_base_dld_value {
+class octave_pyobject : public shown_value {
 public:
   octave_pyobject() = default;
   explicit octave_pyobject(std::shared_ptr<kuloct::CStruct> payload)
@@ -54,14 +54,6 @@ public:
   octave_value as_double() const override;
   octave_value convert_to_str_internal(bool pad, bool force, char type) const override;
 
-  bool print_as_scalar() const override;
-  void print(std::ostream &os, bool pr_as_read_syntax = false) override;
-  void print_raw(std::ostream &os, bool pr_as_read_syntax = false) const override;
-  bool print_name_tag(std::ostream &os, const std::string &name) const override;
-  void print_with_name(std::ostream &os, const std::string &name,
-                       bool print_padding = true) override;
-  void short_disp(std::ostream &os) const override;
-
   // Python objects cannot be saved; a file that claims to hold one loads
   // nothing and runs no Python.
   bool save_ascii(std::ostream &os) override;
@@ -71,18 +63,14 @@ public:
   bool save_hdf5(octave_hdf5_id loc_id, const char *name, bool save_as_floats) override;
   bool load_hdf5(octave_hdf5_id loc_id, const char *name) override;
 
-  // A MEX function sees an array of unknown class; a MEX function that reads
-  // its data gets zeros instead of bringing Octave down.
-  const void *mex_get_data() const override;
-  bool isreal() const override { return true; }
+protected:
+  std::string shown() const override { return text(); }
+  const char *placeholder() const override { return "<pyobject>"; }
 
 private:
   std::string text() const; // str(obj), or a tag for another C-struct
-  void printText(std::ostream &os, const std::string &shown) const;
-  bool printNameTag(std::ostream &os, const std::string &name, bool scalar) const;
 
   std::shared_ptr<kuloct::CStruct> payload_;
-  mutable std::vector<double> mexData_;
 
   DECLARE_OV_TYPEID_FUNCTIONS_AND_DATA
 };

@@ -13,7 +13,6 @@
 #include <octave/lo-array-errwarn.h>
 #include <octave/ls-oct-text.h>
 #include <octave/ov-typeinfo.h>
-#include <octave/pr-output.h>
 
 #include <cstdint>
 
@@ -224,77 +223,10 @@ octave_value octave_sym::convert_to_str_internal(bool /*pad*/, bool /*force*/, c
 
 std::string octave_sym::text() const { return kuloct::sym::text(*data_); }
 
-bool octave_sym::print_as_scalar() const {
-  return answered([&] { return kuloct::sym::shown(*data_).find('\n') == std::string::npos; });
-}
+std::string octave_sym::shown() const { return kuloct::sym::shown(*data_); }
 
-void octave_sym::print(std::ostream &os, bool pr_as_read_syntax) {
-  print_raw(os, pr_as_read_syntax);
-  newline(os);
-}
-
-// Each line of shown, indented as the surrounding display is (an array's
-// rows by two more).
-void octave_sym::printLines(std::ostream &os, const std::string &shown, const char *margin) const {
-  for (size_t start = 0; start <= shown.size();) {
-    size_t end = shown.find('\n', start);
-    if (end == std::string::npos)
-      end = shown.size();
-    indent(os);
-    os << margin;
-    os.write(shown.data() + start, static_cast<std::streamsize>(end - start));
-    if (end < shown.size())
-      newline(os);
-    start = end + 1;
-  }
-}
-
-void octave_sym::print_raw(std::ostream &os, bool /*pr_as_read_syntax*/) const {
-  const std::string shown = answered([&] { return kuloct::sym::shown(*data_); });
-  printLines(os, shown, shown.find('\n') == std::string::npos ? "" : "  ");
-}
-
-bool octave_sym::print_name_tag(std::ostream &os, const std::string &name) const {
-  const std::string tag = answered([&] { return kuloct::sym::nameTag(*data_, name); });
-  indent(os);
-  if (print_as_scalar()) {
-    os << tag << " = ";
-    return false;
-  }
-  os << tag << " =";
-  newline(os);
-  newline(os);
-  return true;
-}
-
-// As Octave's own, with the text asked of Python once.
-void octave_sym::print_with_name(std::ostream &os, const std::string &name, bool print_padding) {
-  std::string tag, shown;
-  answered([&] {
-    tag = kuloct::sym::nameTag(*data_, name);
-    shown = kuloct::sym::shown(*data_);
-  });
-  const bool scalar = shown.find('\n') == std::string::npos;
-  indent(os);
-  os << tag << (scalar ? " = " : " =");
-  if (!scalar) {
-    newline(os);
-    if (!Vcompact_format)
-      newline(os);
-  }
-  printLines(os, shown, scalar ? "" : "  ");
-  newline(os);
-  if (print_padding && !scalar && !Vcompact_format)
-    newline(os);
-}
-
-void octave_sym::short_disp(std::ostream &os) const {
-  try {
-    const std::string shown = kuloct::sym::text(*data_);
-    os << shown.substr(0, shown.find('\n'));
-  } catch (const HostError &) {
-    os << "<sym>";
-  }
+std::string octave_sym::shownName(const std::string &name) const {
+  return kuloct::sym::nameTag(*data_, name);
 }
 
 // The text form: "# length: N", then N bytes of kulsym's text.
@@ -381,11 +313,6 @@ std::string nameBefore(std::istream &is) {
 }
 
 } // namespace
-
-const void *octave_sym::mex_get_data() const {
-  mexData_.assign(static_cast<size_t>(std::max<octave_idx_type>(numel(), 1)), 0.0);
-  return mexData_.data();
-}
 
 namespace kuloct {
 

@@ -11,8 +11,8 @@
 
 #include "kulpython.h"
 
+#include "shown_value.hpp"
 #include <octave/Array.h>
-#include <octave/ov-base.h>
 
 #include <memory>
 
@@ -45,7 +45,7 @@ struct SymData {
   ~SymData();
 };
 
-class octave_sym : public octave_base_dld_value {
+class octave_sym : public shown_value {
 public:
   octave_sym() : data_(std::make_shared<SymData>()) {}
   explicit octave_sym(std::shared_ptr<const SymData> data) : data_(std::move(data)) {}
@@ -84,23 +84,11 @@ public:
   octave_value as_double() const override;
   octave_value convert_to_str_internal(bool pad, bool force, char type) const override;
 
-  bool print_as_scalar() const override;
-  void print(std::ostream &os, bool pr_as_read_syntax = false) override;
-  void print_raw(std::ostream &os, bool pr_as_read_syntax = false) const override;
-  bool print_name_tag(std::ostream &os, const std::string &name) const override;
-  void print_with_name(std::ostream &os, const std::string &name,
-                       bool print_padding = true) override;
-  void short_disp(std::ostream &os) const override;
-
   // A text form rebuilt without running code from the file.
   bool save_ascii(std::ostream &os) override;
   bool load_ascii(std::istream &is) override;
   bool save_binary(std::ostream &os, bool save_as_floats) override;
   bool load_binary(std::istream &is, bool swap, octave::mach_info::float_format fmt) override;
-
-  // A MEX function sees an array of unknown class and zeros for its data.
-  const void *mex_get_data() const override;
-  bool isreal() const override { return true; }
 
   // Written out rather than by DECLARE_OV_TYPEID_FUNCTIONS_AND_DATA, whose
   // class_name could not tell a symfun from a sym.
@@ -113,13 +101,17 @@ public:
   static void register_type();
   static void register_type(octave::type_info &ti);
 
+protected:
+  std::string shown() const override;
+  std::string shownName(const std::string &name) const override;
+  const char *blockMargin() const override { return "  "; }
+  const char *placeholder() const override { return "<sym>"; }
+
 private:
   std::string text() const;
-  void printLines(std::ostream &os, const std::string &shown, const char *margin) const;
   std::string loaded(std::istream &is, std::size_t length);
 
   std::shared_ptr<const SymData> data_;
-  mutable std::vector<double> mexData_;
 
   static int t_id;
   static const std::string t_name;
