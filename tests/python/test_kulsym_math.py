@@ -334,6 +334,8 @@ class Solving(Check):
             ('solve', (row(eq(x ** 2, y), eq(x, y)), row(x, y)), 1, {'x': col(0, 1), 'y': col(0, 1)}),
             ('solve', (eq(sp.cos(x), 1), x, 'ReturnConditions', True), 1,
              {'x': 2 * pi * k, 'parameters': k, 'conditions': sp.Contains(k, sp.S.Integers)}),
+            ('solve', (eq(a * x, 1), x, 'ReturnConditions', True), 1,
+             {'x': 1 / a, 'parameters': Array(1, 0, ()), 'conditions': sp.Ne(a, 0)}),
             ('solve', (eq(x ** 2, 4), x, 'ReturnConditions', True), 3,
              (col(-2, 2), Array(1, 0, ()), col(sp.true, sp.true))),
             ('solve', (x ** 2 > 4, x, 'ReturnConditions', True), 1,

@@ -1922,6 +1922,16 @@ def _without_assumptions(equations, unknowns):
     return [e.xreplace(swap) for e in equations], [u.xreplace(swap) for u in unknowns], back
 
 
+def _nonzero_denominators(values):
+    """The conditions d ~= 0 for the symbolic denominators d of values."""
+    found = []
+    for v in values:
+        d = sp.denom(sp.together(v)) if isinstance(v, sp.Expr) else sp.S.One
+        if d.free_symbols and sp.Ne(d, 0) not in found:
+            found.append(sp.Ne(d, 0))
+    return found
+
+
 def _positive_variables(equations, unknowns):
     """Equations and unknowns over positive variables (so that powers and
     logarithms combine freely), and the map back."""
@@ -1991,7 +2001,10 @@ def _solve(*args, nargout):
     if back:
         solutions = [({back.get(u, u): v.xreplace(back) for u, v in values.items()}, c.xreplace(back))
                      for values, c in solutions]
-    if not conditions and any(c is not sp.true for _, c in solutions):
+    if conditions:
+        solutions = [(values, sp.And(c, *_nonzero_denominators(values.values())))
+                     for values, c in solutions]
+    elif any(c is not sp.true for _, c in solutions):
         kulsym.warn("solve: the solutions are ranges of values; use 'ReturnConditions', true")
         solutions = []
     if flags.get('PrincipalValue'):
