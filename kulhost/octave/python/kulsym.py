@@ -1412,8 +1412,8 @@ def _sym_of_object(x):
 -- sym (TEXT_NUMBER)
 -- sym (X, FLAG)
 A symbolic value. Of a number or a double array, the exact value each double
-stands for ('r': 1/10 for 0.1, pi, 2^(1/2), else the exact binary value); FLAG
-'d' gives a decimal of digits () digits, 'e' the 'r' value with an eps term for
+stands for ('r': 1/10 for 0.1, pi, sqrt(2), else the exact binary value); FLAG
+'d' gives a decimal of digits () significant digits, 'e' the 'r' value with an eps term for
 its error, 'f' the exact binary value. Of a name, that variable (with its
 assumptions; SET 'real', 'positive', 'integer', 'rational' or a cell of them
 replaces them, 'clear' drops them). Of a name and a size, an array of
