@@ -260,9 +260,9 @@ def _diff(f, *args):
         variables = [_default_variable(f)]
     if len(variables) > 1 and orders:
         raise Error('diff: give the order N with one variable only')
-    spec = [(variables[0], n)] if len(variables) == 1 else variables
-    if spec == [(variables[0], 0)]:
+    if n == 0:
         return f
+    spec = [(variables[0], n)] if len(variables) == 1 and n > 1 else variables
     return _map(f, _on_sides(lambda e: sp.diff(e, *spec)))
 
 
