@@ -142,6 +142,7 @@ class Calculus(Check):
             ('symsum', (I(1), k), 1, k),
             ('symprod', (k, k, I(1), n), 1, sp.factorial(n)),
             ('symprod', (k,), 1, sp.factorial(k)),
+            ('symprod', (1 - 1 / k ** 2, k, I(2), oo), 1, R(1, 2)),
         ])
 
     def test_an_integral_sympy_cannot_do_stays_unevaluated(self):

@@ -607,6 +607,23 @@ def _symsum(f, *args):
     return _map(f, lambda e: sp.summation(e, (k,) + tuple(bounds)))
 
 
+def _product(e, k, a, b):
+    """The product of e for k from a to b; an infinite product SymPy leaves
+    alone as the limit of its partial products."""
+    r = sp.product(e, (k, a, b))
+    if isinstance(r, sp.Product) and b is sp.oo:
+        m = sp.Dummy('m', integer=True, positive=True)
+        partial = sp.product(e, (k, a, m))
+        if not partial.has(sp.Product):
+            try:
+                found = sp.limit(partial, m, sp.oo)
+            except (NotImplementedError, ValueError):
+                return r
+            if not found.has(sp.Limit):
+                return found
+    return r
+
+
 def _product_to(e, k):
     """The product of e from 1 to k."""
     j = sp.Dummy(k.name, integer=True)
@@ -632,7 +649,7 @@ def _symprod(f, *args):
     k, bounds = _summation_form('symprod', f, args)
     if bounds is None:
         return _map(f, lambda e: _product_to(e, k))
-    return _map(f, lambda e: sp.product(e, (k,) + tuple(bounds)))
+    return _map(f, lambda e: _product(e, k, *bounds))
 
 
 # ---- vector calculus --------------------------------------------------------------
