@@ -21,13 +21,13 @@ class Session(pty_session.Session):
         super().__init__([OCTAVE, "--no-gui", "--norc", "--no-history", "--quiet",
                           "--no-line-editing", "--path", FOLDER])
 
-    def interrupt(self, statement, what):
-        """Runs statement, sends Ctrl-C once it has started, and returns the
-        seconds until the prompt came back; what came before it is kept in
-        shown."""
+    def interrupt(self, statement, what, settle=0.5):
+        """Runs statement, sends Ctrl-C settle seconds after it has started,
+        and returns the seconds until the prompt came back; what came before
+        it is kept in shown."""
         self.send(statement + "\n")
         self.expect("now running", what + " (its start)")
-        time.sleep(0.5)
+        time.sleep(settle)
         start = time.monotonic()
         self.send("\x03")
         self.shown = self.expect(PROMPT, what + " (the prompt after Ctrl-C)")
@@ -74,15 +74,18 @@ s.interrupt("disp(['now' ' running']), b.exec(sprintf('import time\\ntry:\\n"
 if "went on" in s.shown:
     sys.exit("the statement went on after a Ctrl-C Python caught")
 s.check("sp.Integer(3) + 1", "ans = 4", "no KeyboardInterrupt left for a later call")
-# A Ctrl-C during C code that Python does not look at signals in, at the end
-# of a call: the call runs to its end with the signal still tripped in
-# Python, which must not fail the next, unrelated call.
-s.interrupt("b.exec(sprintf('print(\"now\" \" running\", flush=True)\\nx = 3 ** 6000000\\n'), g);"
-            " disp('went on')",
-            "Ctrl-C in a call that runs to its end")
+# A Ctrl-C while a call is past its Python part (here cell(L) making two
+# million Octave values) leaves Python's signal tripped and the call runs to
+# its end: Octave stops the statement, and the next, unrelated call must not
+# fail with the KeyboardInterrupt Python would raise. Python prints the
+# marker, so that Ctrl-C follows it at once.
+s.check("L = b.list(b.range(2000000));", None, "a long list")
+s.interrupt("b.print(['now' ' running'], pyargs('flush', true)); c = cell(L); disp('went on')",
+            "Ctrl-C in a call past its Python part", settle=0)
 if "went on" in s.shown:
     sys.exit("the statement went on after a Ctrl-C in a call that ran to its end")
 s.check("sp.Integer(3) + 1", "ans = 4", "no tripped signal left for a later call")
+s.check("clear L c", None, "the long list gone")
 s.interrupt("disp(['now' ' running']), while true, end", "Ctrl-C in an Octave loop")
 s.check("y = sp.Symbol('y') + 1", "y = y + 1", "Python after an Octave interrupt")
 s.send("exit\n")
