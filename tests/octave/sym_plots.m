@@ -60,6 +60,7 @@ cases = {
   'fplot3 (cos (t), sin (t), t, [0 4*pi], ''MeshDensity'', 50)', ...
                                                     @(X, Y, Z, k) abs (X - cos (Z)) + abs (Y - sin (Z)), 1e-12, {}
   'fsurf (x - 2*y)',                                @(X, Y, Z, k) Z - (X - 2*Y),             1e-12, {}
+  'fsurf (sin (y), [0 1 2 3])',                     @(X, Y, Z, k) Z - sin (Y),               1e-12, {}
   'fsurf (g)',                                      @(X, Y, Z, k) Z - (X - 2*Y),             1e-12, {}
   'fmesh (x^2 - y^2, [-2 2], ''MeshDensity'', 10)', @(X, Y, Z, k) Z - (X.^2 - Y.^2),         1e-12, {}
   'fsurf (cos (u)*cos (v), sin (u)*cos (v), sin (v), [0 2*pi -pi/2 pi/2])', ...

@@ -25,34 +25,37 @@ function h = sym_plot (name, varargin)
     "ezmesh",    struct ("form", "surface", "draw", @mesh,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
     "ezcontour", struct ("form", "contour", "draw", @contour, "range", [-2*pi 2*pi], "density", 60,  "titled", true));
   row = table.(name);
-  [ax, exprs, interval, options, rest] = split_inputs (name, row, varargin);
-  switch (row.form)
-    case "ezplot"
-      h = draw_ezplot (name, row, ax, exprs, interval, options, rest);
-    case {"curve", "curve3"}
-      h = draw_curves (name, row, ax, exprs, interval, options, rest);
-    otherwise
-      h = draw_surface (name, row, ax, exprs, interval, options, rest);
-  endswitch
+  [ax, exprs, interval, options, rest] = split_inputs (name, varargin);
+  if (strcmp (row.form, "ezplot"))
+    row = ezplot_row (table, exprs);
+  endif
+  if (isempty (options.MeshDensity))
+    options.MeshDensity = row.density;
+  endif
+  if (any (strcmp (row.form, {"curve", "curve3"})))
+    h = draw_curves (name, row, ax, exprs, interval, options, rest);
+  else
+    h = draw_surface (name, row, ax, exprs, interval, options, rest);
+  endif
 endfunction
 
-## ezplot: one expression of one variable is a curve (x in [-2pi 2pi]), one of
-## two variables or an equation an implicit curve (both in [-2pi 2pi]), two
-## expressions a parametric curve (t in [0 2pi]).
-function h = draw_ezplot (name, row, ax, exprs, interval, options, rest)
+## ezplot draws as fplot or fimplicit, titled: one expression of one variable
+## is a curve (x in [-2pi 2pi]), one of two variables or an equation an
+## implicit curve (both in [-2pi 2pi]), two expressions a parametric curve (t
+## in [0 2pi]).
+function row = ezplot_row (table, exprs)
+  range = [-2*pi 2*pi];
+  [~, relation] = as_zero (exprs{1});
   if (numel (exprs) == 2)
-    row.range = [0 2*pi];
+    row = table.fplot;
+    range = [0 2*pi];
+  elseif (relation || numel (symvar (exprs{1})) > 1)
+    row = table.fimplicit;
   else
-    [~, relation] = as_zero (exprs{1});
-    if (relation || numel (symvar (exprs{1})) > 1)
-      row.form = "implicit";
-      row.draw = @contour;
-      row.density = 151;
-      h = draw_surface (name, row, ax, exprs, interval, options, rest);
-      return;
-    endif
+    row = table.fplot;
   endif
-  h = draw_curves (name, row, ax, exprs, interval, options, rest);
+  row.range = range;
+  row.titled = true;
 endfunction
 
 ## fplot (one expression or a vector of them: y against x; two: x(t), y(t))
@@ -164,7 +167,7 @@ endfunction
 ## interval, then a LineSpec and name/value pairs. Of the pairs, this file
 ## takes MeshDensity (all), ShowPoles (fplot), LevelList and Fill (fcontour);
 ## the others go to the drawing.
-function [ax, exprs, interval, options, rest] = split_inputs (name, row, args)
+function [ax, exprs, interval, options, rest] = split_inputs (name, args)
   ax = [];
   if (! isempty (args) && isscalar (args{1}) && ! isa (args{1}, "sym")
       && ishghandle (args{1}) && strcmp (get (args{1}, "type"), "axes"))
@@ -185,7 +188,7 @@ function [ax, exprs, interval, options, rest] = split_inputs (name, row, args)
     interval = args{1};
     args(1) = [];
   endif
-  options = struct ("MeshDensity", row.density, "ShowPoles", "on", "LevelList", [], "Fill", "off");
+  options = struct ("MeshDensity", [], "ShowPoles", "on", "LevelList", [], "Fill", "off");
   rest = {};
   if (mod (numel (args), 2) == 1)  # a LineSpec first
     if (! ischar (args{1}))
@@ -207,7 +210,7 @@ function [ax, exprs, interval, options, rest] = split_inputs (name, row, args)
     endif
   endfor
   n = options.MeshDensity;
-  if (! (isnumeric (n) && isscalar (n) && n == fix (n) && n >= 2))
+  if (! isempty (n) && ! (isnumeric (n) && isscalar (n) && n == fix (n) && n >= 2))
     error ("%s: MeshDensity must be an integer of at least 2", name);
   endif
   if (isempty (ax))
@@ -237,6 +240,10 @@ function vars = variables (name, exprs, count, defaults)
   if (numel (vars) > count)
     error ("%s: the expressions must be functions of at most %d variable%s, not of %s",
            name, count, ifelse_text (count == 1, "", "s"), strjoin (names, ", "));
+  endif
+  if (numel (vars) == 1 && count == 2 && strcmp (names{1}, defaults{2}))
+    vars = [sym(defaults{1}), vars];  # a lone y still goes along the y axis
+    return;
   endif
   spare = [defaults, {"s", "t", "u", "v", "w"}];
   spare = spare(! ismember (spare, names));
