@@ -16,6 +16,7 @@ symbolic function argument gives a symbolic function of the same arguments.
 import functools
 import itertools
 import random
+import textwrap
 
 import sympy as sp
 from sympy.core.function import AppliedUndef
@@ -1013,23 +1014,23 @@ _TRANSFORMS = [
     # name, variable, its default name, transform variable, its alternative, term
     ('laplace', 't', 's', 'z', _linear(_laplace_term),
      'Laplace transform F(s), the integral of f(t)*exp(-s*t) from 0 to Inf',
-     'laplace (exp (-a*t))     % 1/(a + s)'),
+     'syms t a\n    laplace (exp (-a*t))     % 1/(a + s)'),
     ('ilaplace', 's', 't', 'x', _linear(_ilaplace_term),
      'inverse Laplace transform f(t) (for t >= 0)',
-     'ilaplace (1/(s - a))     % exp(a*t)'),
+     'syms s a\n    ilaplace (1/(s - a))     % exp(a*t)'),
     ('fourier', None, 'w', 'v', _fourier,
      'Fourier transform F(w), the integral of f(x)*exp(-1i*w*x) over the real line',
-     'fourier (exp (-x^2))     % pi^(1/2)*exp(-w^2/4)'),
+     'syms x\n    fourier (exp (-x^2))     % sqrt(pi)*exp(-w^2/4)'),
     ('ifourier', 'w', 'x', 't', _linear(_ifourier_term),
      'inverse Fourier transform f(x), 1/(2*pi) times the integral of '
      'F(w)*exp(1i*w*x) over the real line',
-     'ifourier (pi^(1/2)*exp (-w^2/4))   % exp(-x^2)'),
+     'syms w\n    ifourier (sqrt (sym (pi))*exp (-w^2/4))   % exp(-x^2)'),
     ('ztrans', 'n', 'z', 'w', _linear(_ztrans_term),
      'Z-transform F(z), the sum of f(n)*z^(-n) over n >= 0',
-     'ztrans (a^n)             % z/(z - a)'),
+     'syms n a\n    ztrans (a^n)             % z/(z - a)'),
     ('iztrans', 'z', 'n', 'k', _linear(_iztrans_term, sp.powsimp),
      'inverse Z-transform f(n) of a rational F(z)',
-     'iztrans (z/(z - 2))      % 2^n'),
+     'syms z\n    iztrans (z/(z - 2))      % 2^n'),
 ]
 
 # A Laplace transform SymPy holds shows, and reads back, as the call
@@ -1043,13 +1044,16 @@ for _name, _held_class, _build in [
 
 for _name, _var, _target, _alternative, _term, _what, _example in _TRANSFORMS:
     _defaults = (f"{_var} if F has it, else symvar (F, 1)" if _var else 'symvar (F, 1)')
+    _paragraph = textwrap.fill(
+        f'The {_what}, element by element (VAR and TRANSVAR may be arrays, with '
+        f'scalar expansion). VAR is {_defaults}; TRANSVAR is {_target}, or '
+        f'{_alternative} when VAR is {_target}. Without closed form the call '
+        'stays unevaluated.', 76)
     _octave_function(_name, help=f'''
 -- {_name} (F)
 -- {_name} (F, TRANSVAR)
 -- {_name} (F, VAR, TRANSVAR)
-The {_what}, element by element (VAR and TRANSVAR may be arrays, with
-scalar expansion). VAR is {_defaults}; TRANSVAR is {_target}, or {_alternative}
-when VAR is {_target}. Without closed form the call stays unevaluated.
+{_paragraph}
 
     {_example}
 ''')(_transform(_name, _var, _target, _alternative, _term))
@@ -1096,7 +1100,7 @@ column of the equivalent forms found).
 
     syms x
     simplify (sin (x)^2 + cos (x)^2)     % 1
-    simplify (log (x) + log (3), 'IgnoreAnalyticConstraints', true)  % log(3*x)
+    simplify (log (x) + log (sym (3)), 'IgnoreAnalyticConstraints', true)  % log(3*x)
 ''')
 def _simplify(f, *args):
     f = _value('simplify', f)
@@ -1642,7 +1646,7 @@ with the simplest solution for EXPR (a variable, a function call or a
 subexpression).
 
     syms x a b c
-    isolate (a*x^2 + b*x + c == 0, x)  % x == -(b + (b^2 - 4*a*c)^(1/2))/(2*a)
+    isolate (a*x^2 + b*x + c == 0, x)  % x == (-b + sqrt(-4*a*c + b^2))/(2*a)
 ''')
 def _isolate(eqn, expr):
     e = _scalar('isolate', eqn, 'EQN')
@@ -1720,7 +1724,7 @@ subexpression. With one output, sigma is assigned in the workspace.
 
     syms a b c x
     [r, sigma] = subexpr (solve (a*x^2 + b*x + c == 0, x))
-    % sigma = (b^2 - 4*a*c)^(1/2)
+    % sigma = sqrt(-4*a*c + b^2)
 ''')
 def _subexpr(expr, var='sigma', *, nargout):
     _outputs('subexpr', nargout, 2)
@@ -1984,7 +1988,7 @@ positive, so that powers and logarithms combine), 'IgnoreProperties'
 filter the solutions).
 
     syms x y
-    solve (x^2 == 2, x)                % [-2^(1/2); 2^(1/2)]
+    solve (x^2 == 2, x)                % [-sqrt(2); sqrt(2)]
     S = solve ([x + y == 3, x - y == 1], [x y]);   % S.x = 2, S.y = 1
     S = solve (cos (x) == 1, x, 'ReturnConditions', true);
     % S.x = 2*pi*k, S.parameters = k, S.conditions = in(k, 'integer')
