@@ -94,13 +94,15 @@ READS = [
     ('2^3^2', I(64)),                      # ^ is left-associative
     ('-2^2', I(-4)), ('2^-1', R(1, 2)), ('2^-x', 2**-x),
     ('x.^2.*y./z', x**2 * y / z),
-    ('x\\y', y / x), ('x.\\y', y / x),
+    ('x\\y', y / x), ('x.\\y', y / x), ('x\\y*z', y * z / x), ('x*y\\z', z / (x * y)),
+    ('x - y - z', x - y - z), ('x/y/z', x / (y * z)),
     ('x = 1', sp.Eq(x, 1)), ('x ~= 1', sp.Ne(x, 1)), ('x != 1', sp.Ne(x, 1)),
     ('x > 2', sp.Lt(2, x)), ('x >= 2', sp.Le(2, x)),
     ('~(x == 1)', sp.Not(sp.Eq(x, 1))),
     ('!(x < 1)', sp.Not(x < 1)),
     ('x < 1 & y > 0 | z < 2', sp.Or(sp.And(x < 1, sp.Lt(0, y)), z < 2)),
     ('x < 1 && y < 1', sp.And(x < 1, y < 1)),
+    ('x | y && z', sp.And(sp.Or(x, y), z)), ('x & y | z & t', sp.Or(sp.And(x, y), sp.And(z, t))),
     ('1i', sp.I), ('2.5i', F('2.5') * sp.I), ('3j', 3 * sp.I), ('1e3', F('1e3')),
     ('0.3333', F('0.3333')), ('1/3', R(1, 3)), ('98765432109876543210', I(98765432109876543210)),
     ('Inf', sp.oo), ('-Inf', -sp.oo), ('NaN', sp.nan), ('pi', sp.pi), ('exp(1)', sp.E),
@@ -175,6 +177,13 @@ class Text(unittest.TestCase):
         big = I(7)**9000
         self.assertEqual(kt.parse(kt.text(big)), big)
         self.assertEqual(kt.load_text(kt.save_text(big * x)), big * x)
+
+    def test_long_forms_read_back(self):
+        """A sum of thousands of terms and a long chain of conditions read
+        back (Python's own parser nests at most a few hundred levels)."""
+        for value in (sp.Add(*[(-1)**j * j * x**j for j in range(2000)]),
+                      sp.And(*[x < j for j in range(1, 500)])):
+            self.assertEqual(kt.parse(kt.text(value)), value)
 
     def test_never_python_syntax(self):
         python = re.compile(r'\*\*|\b(I|oo|zoo|nan|E|Abs|Eq|Ne|conjugate|re|im|Integral|Sum)\b')

@@ -565,8 +565,10 @@ class OctaveTextPrinter(StrPrinter):
 
 # One printing method a class of the table: StrPrinter's own methods for some of
 # them (Heaviside, Integral, Sum, Limit, Derivative, Subs, ...) would come first.
+# A subclass SymPy returns in its place (NonElementaryIntegral for an Integral)
+# shows as its class of the table.
 def _print_by_table(self, expr):
-    return SHOWS[type(expr)](self, expr)
+    return next(SHOWS[cls] for cls in type(expr).__mro__ if cls in SHOWS)(self, expr)
 
 
 def _install_table_methods():
@@ -713,6 +715,8 @@ _BINARY = {  # Octave's binary operators: precedence and Python spelling
     '*': (8, '@'), '/': (8, '//'), '.*': (8, '*'), './': (8, '/'),
     '\\': (8, '//'), '.\\': (8, '/'),
 }
+_SUM_LEVEL, _RELATION_LEVEL = 7, 5
+_TERMS_PER_GROUP = 400
 _UNARY = {'-': '-', '+': '+', '~': '~', '!': '~'}
 _UNARY_PRECEDENCE = 9
 _POWER = {'^': '^', '.^': '**'}
@@ -791,19 +795,40 @@ class _Reader:
         return token.text in ('+', '-') and following is not None and not following.space
 
     def expression(self, least):
-        left = self.unary()
+        """Arithmetic is written as it stands (Python's + - * / @ // have
+        Octave's precedence and associativity); every few hundred terms of a
+        sum open a parenthesized group, so that the tree of a long sum stays
+        shallow (Python builds its trees recursively). The rest is
+        parenthesized, a chain of one & or | as one group."""
+        left, chain, terms, grouped = self.unary(), None, 0, False
         while True:
             token = self.peek()
-            if token is None or token.text not in _BINARY or self.separates(token):
-                return left
+            if token is None or token.text not in _BINARY or self.separates(token) \
+                    or _BINARY[token.text][0] < least:
+                return left + ')' if grouped else left
             level, python = _BINARY[token.text]
-            if level < least:
-                return left
             self.take()
             right = self.expression(level + 1)
+            if level == _SUM_LEVEL:
+                terms += 1
+                if terms % _TERMS_PER_GROUP:
+                    left = f'{left} {python} {right}'
+                else:
+                    sign = '- ' if python == '-' else ''
+                    left = f'{left + ")" if grouped else left} + ({sign}{right}'
+                    grouped = True
+                continue
+            if grouped:
+                left, grouped = left + ')', False
             if token.text in ('\\', '.\\'):
-                left, right = right, left
-            left = f'({left} {python} {right})'
+                left, chain = f'({right} {python} ({left}))', None
+            elif level >= _SUM_LEVEL:
+                left, chain = f'{left} {python} {right}', None
+            elif chain == (level, python):
+                left = f'{left[:-1]} {python} {right})'
+            else:
+                left = f'({left} {python} {right})'
+                chain = (level, python) if level < _RELATION_LEVEL else None
 
     def unary(self):
         token = self.peek()
@@ -971,10 +996,28 @@ class _Builder:
         return _symbol(name)
 
     def node_BinOp(self, node):
-        op = type(node.op).__name__
-        if op not in _ARITHMETIC:
-            raise _ParseError(f'the operator {op} is not allowed in sym text')
-        return _ARITHMETIC[op](self.payload(node.left), self.payload(node.right))
+        """A chain of + and - (or of * and /) at once: a long sum neither
+        recurses deeply nor makes SymPy merge terms once a term."""
+        group = _CHAINS.get(type(node.op).__name__)
+        steps = []
+        while isinstance(node, ast.BinOp) and (not steps or _CHAINS.get(type(node.op).__name__) == group):
+            op = type(node.op).__name__
+            if op not in _ARITHMETIC:
+                raise _ParseError(f'the operator {op} is not allowed in sym text')
+            steps.append((op, node.right))
+            node = node.left
+            if group is None:
+                break
+        value = self.payload(node)
+        operands = [(op, self.payload(right)) for op, right in reversed(steps)]
+        if group is not None and isinstance(value, sp.Expr) and \
+                all(isinstance(v, sp.Expr) for _, v in operands):
+            if group == 'sum':
+                return sp.Add(value, *(v if op == 'Add' else -v for op, v in operands))
+            return sp.Mul(value, *(v if op in ('Mult', 'MatMult') else 1 / v for op, v in operands))
+        for op, right in operands:
+            value = _ARITHMETIC[op](value, right)
+        return value
 
     def node_UnaryOp(self, node):
         op = type(node.op).__name__
@@ -1073,6 +1116,8 @@ _ARITHMETIC = {
     'Pow': _elementwise(lambda x, y: x ** y),
     'MatMult': _matrix_product, 'FloorDiv': _matrix_division, 'BitXor': _matrix_power,
 }
+_CHAINS = {'Add': 'sum', 'Sub': 'sum', 'Mult': 'product', 'Div': 'product',
+           'MatMult': 'product', 'FloorDiv': 'product'}
 _UNARY_BUILD = {'USub': lambda x: -x, 'UAdd': lambda x: x, 'Invert': sp.Not}
 _RELATIONS = {  # > and >= stored as < and <= with the sides swapped
     'Eq': sp.Eq, 'NotEq': sp.Ne, 'Lt': sp.Lt, 'LtE': sp.Le,
