@@ -5,9 +5,10 @@ import sympy as sp
 
 import kulsym
 import kulsym_math  # noqa: F401  (registers the rows)
+import kulsym_text
 from kulsym import Array, Assign, Error, Numbers, SymFun, call
 
-x, y, z, t, s, w, n, k, a, b, c = sp.symbols('x y z t s w n k a b c')
+x, y, z, t, s, v, w, n, k, a, b, c = sp.symbols('x y z t s v w n k a b c')
 xp = sp.Symbol('x', positive=True)
 I, R = sp.Integer, sp.Rational
 pi, oo, nan = sp.pi, sp.oo, sp.nan
@@ -201,7 +202,6 @@ class Calculus(Check):
         ])
 
     def test_held_transforms_show_as_calls(self):
-        import kulsym_text
         held = [call(name, [f], 1)[0] for name, f in (
             ('laplace', 1 / t), ('ilaplace', sp.exp(s ** 2)), ('fourier', sp.gamma(x)),
             ('ifourier', sp.gamma(w)), ('ztrans', sp.exp(n ** 2)), ('iztrans', sp.exp(1 / z)))]
@@ -209,9 +209,6 @@ class Calculus(Check):
         self.assertEqual([kulsym_text.text(h) for h in held], [
             'laplace(1/t, t, s)', 'ilaplace(exp(s^2), s, t)', 'fourier(gamma(x), x, w)',
             'ifourier(gamma(w), w, x)', 'ztrans(exp(n^2), n, z)', 'iztrans(exp(1/z), z, n)'])
-
-
-v = sp.Symbol('v')
 
 
 class Algebra(Check):
@@ -252,10 +249,10 @@ class Algebra(Check):
             ('partfrac', (1 / (x ** 2 + 1),), 1, 1 / (x ** 2 + 1)),
             ('partfrac', (1 / (x ** 2 + 1), x, 'FactorMode', 'full'), 1,
              sp.I / (2 * (x + sp.I)) - sp.I / (2 * (x - sp.I))),
-            ('horner', (x ** 3 - 6 * x ** 2 + 11 * x - 6,), 1, x * (x * (x - 6) + 11) - 6),
             ('numden', (x / y + y / x,), 2, (x ** 2 + y ** 2, x * y)),
             ('numden', (row(R(4, 6), (x ** 2 - 1) / (x + 1)),), 2, (row(2, x - 1), row(3, 1))),
         ])
+        # the nested form itself, not an equal value
         self.assertEqual(call('horner', [x ** 3 - 6 * x ** 2 + 11 * x - 6], 1)[0],
                          x * (x * (x - 6) + 11) - 6)
 
