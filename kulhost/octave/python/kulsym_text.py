@@ -7,8 +7,9 @@
   parse_name_or_number(text)    sym('x'), sym('1/3'), sym('0.3333')
   save_text(payload)            one str holding the value, for save
   load_text(text)               the value back, running nothing from the text
-and the Octave functions str2sym, char, disp, pretty, latex, mathml, ccode,
-fortran, matlabFunction and function_handle.
+and the Octave functions str2sym, pretty, latex, mathml, ccode, fortran,
+matlabFunction and function_handle (char, disp and display are the value
+type's own, through text and show).
 
 The printer and the parser share one table of names (MATLAB name <-> SymPy
 function, with the argument orders that differ): `register_name` adds to it,
@@ -302,12 +303,13 @@ def _show_limit(p, e):
 def _build_diff(f, *rest):
     """diff(f, x, y, ...), diff(f, x, n), diff(f, n): derivatives, evaluated
     (a derivative of an unknown function stays diff(y(t), t))."""
-    variables = []
+    variables = []  # [variable, order]
     for item in rest:
         if isinstance(item, sp.Integer) and item >= 0:
-            if not variables:
-                variables.append([_default_variable(f), 0])
-            variables[-1][1] += int(item) - 1 if variables[-1][1] else int(item)
+            if variables:
+                variables[-1][1] = int(item)     # diff(f, x, n): the n-th in x
+            else:
+                variables.append([_default_variable(f), int(item)])
         elif isinstance(item, (sp.Symbol, AppliedUndef, sp.Derivative)):
             variables.append([item, 1])
         else:
@@ -556,6 +558,9 @@ class OctaveTextPrinter(StrPrinter):
         return self.call('xor', expr.args)
 
     # containers
+    def _print_Array(self, expr):
+        return text(expr)
+
     def _print_Tuple(self, expr):
         return '[' + ', '.join(self._print(a) for a in expr.args) + ']'
 
