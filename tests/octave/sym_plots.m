@@ -6,7 +6,7 @@
 warning ('off', 'Octave:gnuplot-graphics');
 graphics_toolkit ('gnuplot');
 figure ('visible', 'off');
-syms x y t u v
+syms x y z t u v
 syms g(y, x) p(t)
 g(y, x) = y - 2*x;  % its first argument, y, goes along the x axis
 p(t) = t^3 - t;
@@ -15,7 +15,10 @@ png = [tempname() '.png'];
 function [X, Y, Z] = drawn_data (h)
   % The points an object shows: a contour's from its contour matrix, each
   % point's level as Z.
-  if (strcmp (get (h, 'type'), 'hggroup'))
+  if (strcmp (get (h, 'type'), 'patch'))
+    V = get (h, 'vertices');
+    X = V(:, 1)'; Y = V(:, 2)'; Z = V(:, 3)';
+  elseif (strcmp (get (h, 'type'), 'hggroup'))
     C = get (h, 'contourmatrix');
     X = []; Y = []; Z = [];
     k = 1;
@@ -68,6 +71,8 @@ cases = {
   'fcontour (x^2 + y^2, ''LevelList'', [1 4 9])',   @(X, Y, Z, k) X.^2 + Y.^2 - Z,           1e-2,  {'levellist'}
   'fimplicit (x^2 + y^2 == 9)',                     @(X, Y, Z, k) X.^2 + Y.^2 - 9,           1e-2,  {}
   'fimplicit (y^2 - x^3 + x, [-2 2])',              @(X, Y, Z, k) Y.^2 - X.^3 + X,           1e-2,  {}
+  'fimplicit3 (x^2 + y^2 + z^2 == 9)',              @(X, Y, Z, k) X.^2 + Y.^2 + Z.^2 - 9,    0.2,   {}
+  'fimplicit3 (x^2 + z^2 - 1, [-2 2], ''MeshDensity'', 20)', @(X, Y, Z, k) X.^2 + Z.^2 - 1, 0.2, {}
   'ezplot (sin (x) / x)',                           @(X, Y, Z, k) Y - sin (X) ./ X,          1e-12, {}
   'ezplot (x^2 + y^2 == 4)',                        @(X, Y, Z, k) X.^2 + Y.^2 - 4,           0.1,   {}
   'ezplot (cos (t), sin (2*t))',                    @(X, Y, Z, k) Y.^2 - 4 * X.^2 .* (1 - X.^2), 1e-12, {}
@@ -122,7 +127,7 @@ printf ('fplot (@(z) z.^2, [0 1]): %d line\n', numel (findobj (gca (), 'type', '
 
 % what the plots refuse, by name
 for statement = {'fplot (x*y)', 'fsurf (x, y)', 'fplot3 (x, y)', 'fplot (sin (x), [1 0])', ...
-                 'fsurf (x*y, [0 1 2])', 'fplot (x, ''MeshDensity'', 1)', 'fplot (x, 3, 4)', ...
+                 'fsurf (x*y, [0 1 2])', 'fimplicit3 (x, [0 1 2 3])', 'fplot (x, ''MeshDensity'', 1)', 'fplot (x, 3, 4)', ...
                  'fcontour ([x y])', 'fplot (x, ''Color'')'}
   try
     eval ([statement{1} ';']);

@@ -1,9 +1,10 @@
-## The plots of sym values (fplot, fsurf, fcontour, ..., ezplot): each is a
-## row of the table below. The expressions become handles by matlabFunction,
-## in symvar order (a symbolic function: its arguments), and Octave's own plot,
-## plot3, surf, mesh or contour draws what they compute on the row's default
-## interval, with the LineSpec and the name/value pairs this file does not
-## take itself passed on.
+## The plots of sym values (fplot, fsurf, fcontour, fimplicit3, ..., ezplot):
+## each is a row of the table below. The expressions become handles by
+## matlabFunction, in symvar order (a symbolic function: its arguments), and
+## Octave's own plot, plot3, surf, mesh or contour draws what they compute on
+## the row's default interval (for fimplicit3, isosurface finds the surface
+## and patch draws it), with the LineSpec and the name/value pairs this file
+## does not take itself passed on.
 ##
 ## H = sym_plot (NAME, ARGS...) draws for the function NAME and returns the
 ## graphics handles the drawing gave.
@@ -20,6 +21,7 @@ function h = sym_plot (name, varargin)
     "fmesh",     struct ("form", "surface", "draw", @mesh,    "range", [-5 5],       "density", 35,  "titled", false),
     "fcontour",  struct ("form", "contour", "draw", @contour, "range", [-5 5],       "density", 71,  "titled", false),
     "fimplicit", struct ("form", "implicit","draw", @contour, "range", [-5 5],       "density", 151, "titled", false),
+    "fimplicit3",struct ("form", "implicit3","draw", @patch,  "range", [-5 5],       "density", 35,  "titled", false),
     "ezplot",    struct ("form", "ezplot",  "draw", @plot,    "range", [-2*pi 2*pi], "density", 23,  "titled", true),
     "ezsurf",    struct ("form", "surface", "draw", @surf,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
     "ezmesh",    struct ("form", "surface", "draw", @mesh,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
@@ -32,11 +34,14 @@ function h = sym_plot (name, varargin)
   if (isempty (options.MeshDensity))
     options.MeshDensity = row.density;
   endif
-  if (any (strcmp (row.form, {"curve", "curve3"})))
-    h = draw_curves (name, row, ax, exprs, interval, options, rest);
-  else
-    h = draw_surface (name, row, ax, exprs, interval, options, rest);
-  endif
+  switch (row.form)
+    case {"curve", "curve3"}
+      h = draw_curves (name, row, ax, exprs, interval, options, rest);
+    case "implicit3"
+      h = draw_implicit3 (name, row, ax, exprs, interval, options, rest);
+    otherwise
+      h = draw_surface (name, row, ax, exprs, interval, options, rest);
+  endswitch
 endfunction
 
 ## ezplot draws as fplot or fimplicit, titled: one expression of one variable
@@ -68,12 +73,7 @@ function h = draw_curves (name, row, ax, exprs, interval, options, rest)
     error ("%s: called with too many sym inputs", name);
   endif
   if (parametric)
-    for k = 1:numel (exprs)
-      if (numel (exprs{k}) != 1)
-        error ("%s: each of X(t), Y(t) must be a scalar expression, not %dx%d",
-               name, rows (exprs{k}), columns (exprs{k}));
-      endif
-    endfor
+    scalars (name, exprs);
     elements = exprs;
     default_name = "t";
   else
@@ -116,12 +116,7 @@ function h = draw_surface (name, row, ax, exprs, interval, options, rest)
     error ("%s: called with %d sym inputs, takes %s", name, numel (exprs),
            ifelse_text (strcmp (row.form, "surface"), "1 or 3", "1"));
   endif
-  for k = 1:numel (exprs)
-    if (numel (exprs{k}) != 1)
-      error ("%s: F must be a scalar expression, not %dx%d", name, rows (exprs{k}),
-             columns (exprs{k}));
-    endif
-  endfor
+  scalars (name, exprs);
   if (parametric)
     defaults = {"u", "v"};
   else
@@ -161,6 +156,36 @@ function h = draw_surface (name, row, ax, exprs, interval, options, rest)
   if (row.titled)
     labels (ax, exprs, vars, parametric);
   endif
+endfunction
+
+## fimplicit3: the surface F(x, y, z) = 0 (or where an equation holds), as
+## isosurface finds it on a grid, coloured by height.
+function h = draw_implicit3 (name, row, ax, exprs, interval, options, rest)
+  if (numel (exprs) != 1)
+    error ("%s: called with %d sym inputs, takes 1", name, numel (exprs));
+  endif
+  scalars (name, exprs);
+  vars = variables (name, exprs, 3, {"x", "y", "z"});
+  limits = interval_of (name, interval, row.range, 3);
+  n = options.MeshDensity;
+  [X, Y, Z] = meshgrid (linspace (limits(1), limits(2), n), linspace (limits(3), limits(4), n),
+                        linspace (limits(5), limits(6), n));
+  V = numeric (as_zero (formula_of (exprs{1})), vars) (X, Y, Z);
+  surface = isosurface (X, Y, Z, V, 0);
+  h = patch (ax, "faces", surface.faces, "vertices", surface.vertices,
+             "facevertexcdata", surface.vertices(:, 3), "facecolor", "interp",
+             "edgecolor", "none", rest{:});
+  view (ax, 3);
+  axis (ax, limits);
+endfunction
+
+function scalars (name, exprs)
+  for k = 1:numel (exprs)
+    if (numel (exprs{k}) != 1)
+      error ("%s: each expression must be a scalar, not %dx%d", name, rows (exprs{k}),
+             columns (exprs{k}));
+    endif
+  endfor
 endfunction
 
 ## The inputs: an optional axes handle, the sym expressions, an optional
@@ -241,8 +266,11 @@ function vars = variables (name, exprs, count, defaults)
     error ("%s: the expressions must be functions of at most %d variable%s, not of %s",
            name, count, ifelse_text (count == 1, "", "s"), strjoin (names, ", "));
   endif
-  if (numel (vars) == 1 && count == 2 && strcmp (names{1}, defaults{2}))
-    vars = [sym(defaults{1}), vars];  # a lone y still goes along the y axis
+  if (numel (names) < count && numel (defaults) == count && all (ismember (names, defaults)))
+    vars = sym (defaults{1});  # a lone y still goes along the y axis
+    for k = 2:count
+      vars = [vars, sym(defaults{k})];
+    endfor
     return;
   endif
   spare = [defaults, {"s", "t", "u", "v", "w"}];
@@ -281,7 +309,9 @@ function limits = interval_of (name, interval, default, count)
     if (count == 1)
       error ("%s: the interval must be [a b] with a < b", name);
     endif
-    error ("%s: the interval must be [a b] or [xmin xmax ymin ymax], each min below its max", name);
+    bounds = {"xmin xmax", "ymin ymax", "zmin zmax"};
+    error ("%s: the interval must be [a b] or [%s], each min below its max", name,
+           strjoin (bounds(1:count), " "));
   endif
   limits = interval;
 endfunction
