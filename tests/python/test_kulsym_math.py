@@ -68,8 +68,13 @@ def near(got, want, tolerance=1e-25):
     return abs(sp.N(got - want, 40)) < tolerance
 
 
+def same_form(got, want):
+    """Structurally equal: the form itself, not only the value."""
+    return got == want
+
+
 class Check(unittest.TestCase):
-    def check_rows(self, rows):
+    def check_rows(self, rows, equal=equal):
         for name, args, nargout, want in rows:
             with self.subTest(call=f'{name}{args}'):
                 got = call(name, list(args), nargout)
@@ -248,10 +253,10 @@ class Algebra(Check):
             ('partfrac', ((x ** 2 + 1) / (x ** 2 - 1),), 1, 1 - 1 / (x + 1) + 1 / (x - 1)),
             ('partfrac', (1 / (x ** 2 + 1),), 1, 1 / (x ** 2 + 1)),
             ('partfrac', (1 / (x ** 2 + 1), x, 'FactorMode', 'full'), 1,
-             sp.I / (2 * (x + sp.I)) - sp.I / (2 * (x - sp.I))),
+             sp.I / 2 * (x + sp.I) ** -1 - sp.I / 2 * (x - sp.I) ** -1),
             ('numden', (x / y + y / x,), 2, (x ** 2 + y ** 2, x * y)),
             ('numden', (row(R(4, 6), (x ** 2 - 1) / (x + 1)),), 2, (row(2, x - 1), row(3, 1))),
-        ])
+        ], equal=same_form)
         # the nested form itself, not an equal value
         self.assertEqual(call('horner', [x ** 3 - 6 * x ** 2 + 11 * x - 6], 1)[0],
                          x * (x * (x - 6) + 11) - 6)
