@@ -49,6 +49,7 @@ TEXTS = [
     (sp.oo, 'Inf'), (-sp.oo, '-Inf'), (sp.nan, 'NaN'), (sp.zoo, 'Inf'),
     (sp.EulerGamma, 'eulergamma'), (sp.Catalan, 'catalan'),
     (sp.I, '1i'), (-sp.I, '-1i'), (2 + 3 * sp.I, '2 + 3i'), (x * sp.I, 'x*1i'),
+    (x - y * sp.I, 'x - y*1i'), (sp.I * (x + 1), '(x + 1)*1i'),
     (sp.I / 2, '1i/2'), (R(-2, 3) * sp.I, '-2i/3'), (F('2.5') * sp.I, '2.5i'),
     (R(1, 3), '1/3'), (F('0.1'), '0.1'), (F('1') / 3, '0.33333333333333333333333333333333'),
     (sp.Abs(x), 'abs(x)'), (sp.conjugate(x), 'conj(x)'), (sp.re(x), 'real(x)'),

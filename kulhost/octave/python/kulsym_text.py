@@ -508,7 +508,9 @@ class OctaveTextPrinter(StrPrinter):
             rest = sp.Mul(*[f for f in factors if f is not sp.I])
             if rest.is_Number:
                 return self._imaginary_number(rest)
-            return self.parenthesize(rest, PRECEDENCE['Mul'], strict=False) + '*1i'
+            if rest.could_extract_minus_sign():
+                return '-' + self.parenthesize(-rest, PRECEDENCE['Mul'], strict=True) + '*1i'
+            return self.parenthesize(rest, PRECEDENCE['Mul'], strict=True) + '*1i'
         return super()._print_Mul(expr)
 
     def _imaginary_number(self, c):
