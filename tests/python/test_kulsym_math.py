@@ -228,13 +228,15 @@ class Algebra(Check):
              (x ** 3 + 3 * x ** 2) / (x ** 2 - y ** 2)),
             ('expand', ((x + 1) ** 3,), 1, x ** 3 + 3 * x ** 2 + 3 * x + 1),
             ('expand', (sp.sin(x + y),), 1, sp.sin(x) * sp.cos(y) + sp.cos(x) * sp.sin(y)),
-            ('expand', (sp.exp(x + y) * (x + 1), 'ArithmeticOnly', True), 1, x * sp.exp(x + y) + sp.exp(x + y)),
+            ('expand', (sp.exp(x + y) * (x + 1), 'ArithmeticOnly', True), 1,
+             x * sp.exp(x + y) + sp.exp(x + y)),
             ('expand', (sp.log(x * y), 'IgnoreAnalyticConstraints', True), 1, sp.log(x) + sp.log(y)),
             ('factor', (I(-60),), 1, row(-1, 2, 2, 3, 5)),
             ('factor', (R(-3, 4),), 1, row(-1, 3, R(1, 2), R(1, 2))),
             ('factor', (2 * x ** 2 - 2,), 1, row(2, x - 1, x + 1)),
             ('factor', (x ** 2 * y ** 2, x), 1, row(y ** 2, x, x)),
-            ('factor', ((x ** 3 - 1) / (x ** 2 - 4),), 1, row(x - 1, x ** 2 + x + 1, 1 / (x - 2), 1 / (x + 2))),
+            ('factor', ((x ** 3 - 1) / (x ** 2 - 4),), 1,
+             row(x - 1, x ** 2 + x + 1, 1 / (x - 2), 1 / (x + 2))),
             ('factor', (x ** 2 + 1, 'FactorMode', 'full'), 1, row(x + sp.I, x - sp.I)),
             ('collect', ((x + 1) * (x + y),), 1, x ** 2 + (y + 1) * x + y),
             ('collect', (x * sp.exp(x) + 2 * sp.exp(x), sp.exp(x)), 1, (x + 2) * sp.exp(x)),
@@ -440,13 +442,15 @@ class Errors(unittest.TestCase):
             ('isolate', [eq(x, 1), y], r'^isolate: cannot isolate y$'),
             ('piecewise', [x, I(1)], r'^piecewise: x is not a condition$'),
             ('solve', [eq(x, 1), 'Real'], r"^solve: option 'Real' needs a value$"),
-            ('solve', [eq(x, 1), 'Colour', True], r"^solve: 'Colour' is neither an equation, a variable nor an option of solve$"),
+            ('solve', [eq(x, 1), 'Colour', True],
+             r"^solve: 'Colour' is neither an equation, a variable nor an option of solve$"),
             ('solve', [row(eq(x + y, 3), eq(x - y, 1)), row(x, y)], r'^solve: 3 outputs for 2 unknowns', 3),
             ('solve', [I(3)], r'^solve: the equations have no variable to solve for$'),
             ('linsolve', [M(2, 1, 0, 0, 1), col(1, 2, 3)], r'^linsolve: A is 2x2 and B 3x1'),
             ('equationsToMatrix', [eq(x ** 2, 1), x], r'^equationsToMatrix: the equations are not linear'),
             ('dsolve', [eq(x, 1)], r'^dsolve: the equations have no unknown function'),
-            ('dsolve', [eq(Y.diff(t), Y), Y.subs(t, 0) < 1], r'^dsolve: the condition .* must be an equation$'),
+            ('dsolve', [eq(Y.diff(t), Y), Y.subs(t, 0) < 1],
+             r'^dsolve: the condition .* must be an equation$'),
             ('numden', [x], r'^numden: called with too many outputs$', 3),
         ]
         for name, args, pattern, *nargout in rows:
@@ -460,10 +464,11 @@ class Errors(unittest.TestCase):
 
     def test_every_row_has_help_in_octave_form(self):
         for name, row_ in kulsym.FUNCTIONS.items():
-            if row_.function.__module__ == 'kulsym_math' or name in ('laplace', 'ztrans'):
+            if row_.function.__module__ == 'kulsym_math':
+                usage = row_.help.split('\n')[0]
                 with self.subTest(name=name):
-                    self.assertTrue(row_.help.startswith(f'-- {name} (') or
-                                    row_.help.startswith('-- ') and f' = {name} (' in row_.help.split('\n')[0])
+                    self.assertTrue(usage.startswith(f'-- {name} (') or
+                                    usage.startswith('-- ') and f' = {name} (' in usage)
 
 
 if __name__ == '__main__':

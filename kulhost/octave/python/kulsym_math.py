@@ -1540,7 +1540,9 @@ def _coeffs(p, *args, nargout):
     _outputs('coeffs', nargout, 2)
     e = _scalar('coeffs', p, 'P')
     args = list(args)
-    every = bool(args) and isinstance(args[-1], str) and bool(_choice('coeffs', 'the option', args.pop(), ('all',)))
+    every = bool(args) and isinstance(args[-1], str)
+    if every:
+        _choice('coeffs', 'the option', args.pop(), ('all',))
     if len(args) > 1:
         raise Error('coeffs: called with too many inputs')
     variables = _variables('coeffs', args[0], 'VAR') if args else _symvar(p)
