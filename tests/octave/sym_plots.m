@@ -57,6 +57,7 @@ cases = {
   'fplot (tan (x), ''ShowPoles'', ''off'')',        @(X, Y, Z, k) Y - tan (X),               1e-6,  {}
   'fplot (p, [-1 2])',                              @(X, Y, Z, k) Y - (X.^3 - X),            1e-12, {}
   'fplot (gca (), exp (-x), [0 3], ''Color'', ''g'')', @(X, Y, Z, k) Y - exp (-X),           1e-12, {'color'}
+  'fplot (cos (x), [0 2*sym(pi)])',                 @(X, Y, Z, k) Y - cos (X),               1e-12, {}
   'fplot (sqrt (x))',                               @(X, Y, Z, k) Y - sqrt (X),              1e-12, {}
   'fplot (sym (2), [0 1])',                         @(X, Y, Z, k) Y - 2,                     0,     {}
   'fplot (cos (t), sin (t))',                       @(X, Y, Z, k) X.^2 + Y.^2 - 1,           1e-12, {}

@@ -206,10 +206,15 @@ function [ax, exprs, interval, options, rest] = split_inputs (name, args)
   if (count == 0)
     error ("%s: the first input (after an axes) must be a sym expression or function", name);
   endif
-  exprs = args(1:count);
-  args(1:count) = [];
   interval = [];
-  if (! isempty (args) && isnumeric (args{1}))
+  last = args{count};
+  if (count > 1 && any (numel (last) == [2 4 6]) && isempty (symvar (last)))
+    interval = double (last);  # [0 2*sym(pi)]: numbers, not an expression
+    count -= 1;
+  endif
+  exprs = args(1:count);
+  args(1:count + ! isempty (interval)) = [];
+  if (isempty (interval) && ! isempty (args) && isnumeric (args{1}))
     interval = args{1};
     args(1) = [];
   endif
