@@ -1870,7 +1870,7 @@ def _solve_one(e, x, real, max_degree, conditions):
     if pairs is None:
         pairs = [(v, sp.true) for v in sp.solve(e, x)]
     used = [k] if any(c != sp.true for _, c in pairs) else []
-    return pairs, used
+    return _unique(pairs), used
 
 
 _NO_ASSUMPTIONS = sp.Symbol('x').assumptions0
