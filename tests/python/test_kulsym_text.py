@@ -313,6 +313,7 @@ HOSTILE_FILES = [
     "('symfun', 1, 1, (Symbol('x'),), (Integer(1),))",
     "('sym', 1, 1, (" + 'Add(' * 3000 + 'Integer(1)' + ')' * 3000 + ',))',
     'garbage (', '', "('sym', 1, 1, ('x',))",
+    "('sym', 1, 1, (Pow(Integer(3), Integer(10000000000)),))",
 ]
 
 
@@ -326,6 +327,12 @@ class SaveLoad(unittest.TestCase):
                 self.assertEqual(back, value)
                 if isinstance(value, sp.Float):
                     self.assertEqual(back._prec, value._prec)
+
+    def test_saved_calls_are_not_evaluated_again(self):
+        """A call in a file is built as it stands: a huge factorial costs
+        nothing to load."""
+        text = "('sym', 1, 1, (factorial(Integer(1000000000000)),))"
+        self.assertEqual(kt.load_text(text), sp.factorial(I(10**12), evaluate=False))
 
     def test_assumptions_kept(self):
         p = sp.Symbol('p', positive=True)

@@ -1283,6 +1283,7 @@ _LOAD_CLASSES.update({'ComplexRootOf': sp.CRootOf, 'Eq': sp.Eq, 'Ne': sp.Ne,
                       'Lt': sp.Lt, 'Le': sp.Le, 'Gt': sp.Gt, 'Ge': sp.Ge})
 _ASSUMPTIONS = frozenset(_assume_defined)
 _NAMED = {'Symbol': sp.Symbol, 'Dummy': sp.Dummy, 'Function': sp.Function}
+_LARGEST_POWER_BITS = 10**7
 
 
 def _later_function_class(name):
@@ -1327,7 +1328,7 @@ class _Loader:
         func = node.func
         if isinstance(func, ast.Call) and isinstance(func.func, ast.Name) and func.func.id == 'Function':
             function = self.named(func, sp.Function)
-            return function(*self.arguments(node))
+            return function(*self.arguments(node), evaluate=False)
         if not isinstance(func, ast.Name):
             self.fail('only SymPy constructors called by name may appear')
         name = func.id
@@ -1342,7 +1343,15 @@ class _Loader:
             self.fail(f"'{name}' is not a SymPy constructor a sym value is made of")
         if node.keywords:
             self.fail(f'{name} takes no keyword arguments here')
-        return cls(*self.arguments(node))
+        args = self.arguments(node)
+        if issubclass(cls, sp.Function):
+            # a saved call is already in its evaluated form: built as it
+            # stands, factorial(10^9) in a file costs nothing
+            return cls(*args, evaluate=False)
+        if cls is sp.Pow and len(args) == 2 and all(isinstance(a, sp.Integer) for a in args) \
+                and args[1] > 0 and args[0].p.bit_length() * int(args[1]) > _LARGEST_POWER_BITS:
+            self.fail('an integer power too large to compute')
+        return cls(*args)
 
     def arguments(self, node):
         args = [self.value(a) for a in node.args]
