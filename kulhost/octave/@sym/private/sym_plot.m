@@ -14,18 +14,19 @@ function h = sym_plot (name, varargin)
   ## of every parameter; density: points a parameter gets (MeshDensity);
   ## titled: whether the plot gets the expression as its title and the
   ## variables as axis labels, as the ez functions do.
-  persistent table = struct ( ...
-    "fplot",     struct ("form", "curve",   "draw", @plot,    "range", [-5 5],       "density", 23,  "titled", false),
-    "fplot3",    struct ("form", "curve3",  "draw", @plot3,   "range", [-5 5],       "density", 23,  "titled", false),
-    "fsurf",     struct ("form", "surface", "draw", @surf,    "range", [-5 5],       "density", 35,  "titled", false),
-    "fmesh",     struct ("form", "surface", "draw", @mesh,    "range", [-5 5],       "density", 35,  "titled", false),
-    "fcontour",  struct ("form", "contour", "draw", @contour, "range", [-5 5],       "density", 71,  "titled", false),
-    "fimplicit", struct ("form", "implicit","draw", @contour, "range", [-5 5],       "density", 151, "titled", false),
-    "fimplicit3",struct ("form", "implicit3","draw", @patch,  "range", [-5 5],       "density", 35,  "titled", false),
-    "ezplot",    struct ("form", "ezplot",  "draw", @plot,    "range", [-2*pi 2*pi], "density", 23,  "titled", true),
-    "ezsurf",    struct ("form", "surface", "draw", @surf,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
-    "ezmesh",    struct ("form", "surface", "draw", @mesh,    "range", [-2*pi 2*pi], "density", 60,  "titled", true),
-    "ezcontour", struct ("form", "contour", "draw", @contour, "range", [-2*pi 2*pi], "density", 60,  "titled", true));
+  persistent table = by_name ({
+    ## name         form         draw      range         density  titled
+      "fplot",      "curve",     @plot,    [-5 5],       23,      false
+      "fplot3",     "curve3",    @plot3,   [-5 5],       23,      false
+      "fsurf",      "surface",   @surf,    [-5 5],       35,      false
+      "fmesh",      "surface",   @mesh,    [-5 5],       35,      false
+      "fcontour",   "contour",   @contour, [-5 5],       71,      false
+      "fimplicit",  "implicit",  @contour, [-5 5],       151,     false
+      "fimplicit3", "implicit3", @patch,   [-5 5],       35,      false
+      "ezplot",     "ezplot",    @plot,    [-2*pi 2*pi], 23,      true
+      "ezsurf",     "surface",   @surf,    [-2*pi 2*pi], 60,      true
+      "ezmesh",     "surface",   @mesh,    [-2*pi 2*pi], 60,      true
+      "ezcontour",  "contour",   @contour, [-2*pi 2*pi], 60,      true});
   row = table.(name);
   [ax, exprs, interval, options, rest] = split_inputs (name, varargin);
   if (strcmp (row.form, "ezplot"))
@@ -42,6 +43,14 @@ function h = sym_plot (name, varargin)
     otherwise
       h = draw_surface (name, row, ax, exprs, interval, options, rest);
   endswitch
+endfunction
+
+## The table's rows as a struct of structs, by the function's name.
+function table = by_name (rows)
+  fields = {"form", "draw", "range", "density", "titled"};
+  for r = 1:size (rows, 1)
+    table.(rows{r, 1}) = cell2struct (rows(r, 2:end), fields, 2);
+  endfor
 endfunction
 
 ## ezplot draws as fplot or fimplicit, titled: one expression of one variable
@@ -138,9 +147,9 @@ function h = draw_surface (name, row, ax, exprs, interval, options, rest)
     case "surface"
       h = row.draw (ax, values{:}, rest{:});
     case "implicit"
-      [~, h] = contour (ax, values{:}, [0 0], rest{:});
+      [~, h] = row.draw (ax, values{:}, [0 0], rest{:});
     otherwise
-      draw = @contour;
+      draw = row.draw;
       if (strcmpi (options.Fill, "on"))
         draw = @contourf;
       endif
@@ -172,7 +181,7 @@ function h = draw_implicit3 (name, row, ax, exprs, interval, options, rest)
                         linspace (limits(5), limits(6), n));
   V = numeric (as_zero (formula_of (exprs{1})), vars) (X, Y, Z);
   surface = isosurface (X, Y, Z, V, 0);
-  h = patch (ax, "faces", surface.faces, "vertices", surface.vertices,
+  h = row.draw (ax, "faces", surface.faces, "vertices", surface.vertices,
              "facevertexcdata", surface.vertices(:, 3), "facecolor", "interp",
              "edgecolor", "none", rest{:});
   view (ax, 3);
