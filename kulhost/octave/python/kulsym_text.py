@@ -559,6 +559,11 @@ class OctaveTextPrinter(StrPrinter):
     def _print_Xor(self, expr):
         return self.call('xor', expr.args)
 
+    def _print_Poly(self, expr):
+        return self._print(expr.as_expr())
+
+    _print_PurePoly = _print_Poly
+
     # containers
     def _print_Array(self, expr):
         return text(expr)
