@@ -259,7 +259,9 @@ endfunction
 
 ## The parameters the expressions are functions of, as a sym row of COUNT
 ## variables in symvar order (a symbolic function: its arguments), filled up
-## with the first of DEFAULTS not in use. More variables than COUNT is an error.
+## with the first of DEFAULTS not in use; fewer than COUNT that are all
+## DEFAULTS keep their places (sin (y) varies along y). More variables than
+## COUNT is an error.
 function vars = variables (name, exprs, count, defaults)
   vars = sym ([]);
   names = {};
@@ -281,7 +283,7 @@ function vars = variables (name, exprs, count, defaults)
            name, count, ifelse_text (count == 1, "", "s"), strjoin (names, ", "));
   endif
   if (numel (names) < count && numel (defaults) == count && all (ismember (names, defaults)))
-    vars = sym (defaults{1});  # a lone y still goes along the y axis
+    vars = sym (defaults{1});
     for k = 2:count
       vars = [vars, sym(defaults{k})];
     endfor
