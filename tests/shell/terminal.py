@@ -116,7 +116,8 @@ CATCHING = ("b = sp.external.import_module('builtins'); g = b.dict();\n"
 for what, body, expected in [
     ("a script stopped by Ctrl-C",
      RUNNING + "for k = 1:100000\n  sp.factorint(sp.Integer(2)^64 + k);\nend\n",
-     r"error: line [45]: KeyboardInterrupt\n"),  # the loop's line or its body's
+     # the line running when it came: the marker's, the loop's or its body's
+     r"error: line [345]: KeyboardInterrupt\n"),
     ("a script whose Ctrl-C'd statement fails otherwise", CATCHING,
      r"error: line 3: 'undefined_name' is undefined\n"),
 ]:
