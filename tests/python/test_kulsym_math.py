@@ -206,6 +206,14 @@ class Calculus(Check):
             ('iztrans', (I(3),), 1, 3 * sp.KroneckerDelta(n, 0)),
         ])
 
+    def test_ztrans_matches_its_series(self):
+        for f in (sp.sin(n), n * sp.cos(n), sp.exp(-n) * sp.sin(2 * n), sp.cos(n + 1),
+                  2 ** n * n, n ** 2, sp.sinh(n) / 3 ** n, sp.KroneckerDelta(n, 2)):
+            with self.subTest(f=f):
+                F = call('ztrans', [f], 1)[0]
+                series = sum(sp.N(f.subs(n, j)) * sp.Rational(1, 3) ** j for j in range(300))
+                self.assertLess(abs(sp.N(F.subs(z, 3)) - series), 1e-12)
+
     def test_held_transforms_show_as_calls(self):
         held = [call(name, [f], 1)[0] for name, f in (
             ('laplace', 1 / t), ('ilaplace', sp.exp(s ** 2)), ('fourier', sp.gamma(x)),

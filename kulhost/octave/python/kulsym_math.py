@@ -915,11 +915,13 @@ def _fourier_term(e, x, w):
             return sp.exp(-sp.I * a[0] * w) / abs(sp.diff(e.args[0], x))
     if e == sp.Heaviside(x):
         return sp.pi * sp.DiracDelta(w) - sp.I / w
+    # only a frequency shift that may be real: exp(-x)*heaviside(x) is an
+    # integral, and a step or impulse shifted off the real line means nothing
     shift, rest = sp.S.Zero, sp.S.One
     for factor in sp.Mul.make_args(e):
         exponent = factor.exp if isinstance(factor, sp.exp) else None
         a = sp.simplify(exponent / (sp.I * x)) if exponent is not None else None
-        if a is not None and not a.has(x):
+        if a is not None and not a.has(x) and a.is_real is not False:
             shift += a
         else:
             rest *= factor
@@ -975,7 +977,67 @@ def _convergent_case(r):
     return r
 
 
+def _linear_coefficients(e, n):
+    """(k, c) with e = k*n + c, or None."""
+    if not e.is_polynomial(n):
+        return None
+    p = sp.Poly(e, n)
+    if p.degree() != 1:
+        return None
+    return tuple(p.all_coeffs())
+
+
+# Z-transforms of the waves sin(w*n), cos(w*n), sinh(w*n), cosh(w*n) as
+# (F of the wave, F of its partner, sign): f(w*n + p) is
+# cos(p)*f(w*n) + sign*sin(p)*partner(w*n) (cosh/sinh of p for the hyperbolic).
+def _wave_transforms(w, z):
+    trig = z ** 2 - 2 * z * sp.cos(w) + 1
+    hyper = z ** 2 - 2 * z * sp.cosh(w) + 1
+    return {
+        sp.sin: (z * sp.sin(w) / trig, z * (z - sp.cos(w)) / trig, 1, sp.cos, sp.sin),
+        sp.cos: (z * (z - sp.cos(w)) / trig, z * sp.sin(w) / trig, -1, sp.cos, sp.sin),
+        sp.sinh: (z * sp.sinh(w) / hyper, z * (z - sp.cosh(w)) / hyper, 1, sp.cosh, sp.sinh),
+        sp.cosh: (z * (z - sp.cosh(w)) / hyper, z * sp.sinh(w) / hyper, 1, sp.cosh, sp.sinh),
+    }
+
+
+def _ztrans_by_rules(e, n, z):
+    """The Z-transform of const * n^m * b^n * (a wave of n, or 1), or None:
+    z/(z - 1) or the wave's transform, at z/b, then (-z d/dz)^m."""
+    const, base, power, wave = sp.S.One, sp.S.One, 0, None
+    for f in sp.Mul.make_args(e):
+        if not f.has(n):
+            const *= f
+        elif f == n:
+            power += 1
+        elif f.is_Pow and f.base == n and f.exp.is_Integer and f.exp > 0:
+            power += int(f.exp)
+        elif type(f) in (sp.sin, sp.cos, sp.sinh, sp.cosh) and wave is None:
+            wave = (type(f), _linear_coefficients(f.args[0], n))
+            if wave[1] is None:
+                return None
+        else:
+            b, exponent = (sp.E, f.args[0]) if isinstance(f, sp.exp) else f.as_base_exp()
+            kc = _linear_coefficients(exponent, n)
+            if b.has(n) or kc is None:
+                return None
+            base, const = base * b ** kc[0], const * b ** kc[1]
+    if wave is None:
+        F = z / (z - 1)
+    else:
+        kind, (w, p) = wave
+        own, partner, sign, even, odd = _wave_transforms(w, z)[kind]
+        F = sp.trigsimp(sp.cancel(even(p) * own + sign * odd(p) * partner)) if p != 0 else own
+    F = F.subs(z, z / base) if base != 1 else F
+    for _ in range(power):
+        F = -z * sp.diff(F, z)
+    return sp.factor(sp.cancel(const * F))
+
+
 def _ztrans_term(e, n, z):
+    by_rules = _ztrans_by_rules(e, n, z)
+    if by_rules is not None:
+        return by_rules
     j = sp.Dummy(n.name, integer=True, nonnegative=True)
     try:
         r = _convergent_case(sp.summation(e.subs(n, j) * z ** (-j), (j, 0, sp.oo)))
