@@ -195,6 +195,7 @@ class Calculus(Check):
             ('fourier', (I(1),), 1, 2 * pi * sp.DiracDelta(w)),
             ('fourier', (sp.DiracDelta(x - 3),), 1, sp.exp(-3 * sp.I * w)),
             ('fourier', (sp.cos(x),), 1, pi * sp.DiracDelta(w - 1) + pi * sp.DiracDelta(w + 1)),
+            ('fourier', (sp.Heaviside(x) * sp.exp(-x),), 1, 1 / (1 + sp.I * w)),
             ('fourier', (sp.exp(-w ** 2),), 1, sp.sqrt(pi) * sp.exp(-v ** 2 / 4)),
             ('ifourier', (sp.sqrt(pi) * sp.exp(-w ** 2 / 4),), 1, sp.exp(-x ** 2)),
             ('ifourier', (I(1),), 1, sp.DiracDelta(x)),
@@ -211,7 +212,7 @@ class Calculus(Check):
                   2 ** n * n, n ** 2, sp.sinh(n) / 3 ** n, sp.KroneckerDelta(n, 2)):
             with self.subTest(f=f):
                 F = call('ztrans', [f], 1)[0]
-                series = sum(sp.N(f.subs(n, j)) * sp.Rational(1, 3) ** j for j in range(300))
+                series = sum(sp.N(f.subs(n, j)) * sp.Rational(1, 3) ** j for j in range(120))
                 self.assertLess(abs(sp.N(F.subs(z, 3)) - series), 1e-12)
 
     def test_held_transforms_show_as_calls(self):
