@@ -614,7 +614,7 @@ def _product(e, k, a, b):
     r = sp.product(e, (k, a, b))
     if isinstance(r, sp.Product) and b is sp.oo:
         m = sp.Dummy('m', integer=True, positive=True)
-        partial = sp.product(e, (k, a, m))
+        partial = sp.gammasimp(sp.product(e, (k, a, m)))
         if not partial.has(sp.Product):
             try:
                 found = sp.limit(partial, m, sp.oo)
