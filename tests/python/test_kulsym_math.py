@@ -183,6 +183,7 @@ class Calculus(Check):
             ('laplace', (sp.exp(-a * t),), 1, 1 / (a + s)),
             ('laplace', (t ** 2 + sp.sin(t),), 1, 2 / s ** 3 + 1 / (s ** 2 + 1)),
             ('laplace', (sp.DiracDelta(t),), 1, I(1)),
+            ('laplace', (t * sp.sin(t),), 1, 2 * s / (s ** 2 + 1) ** 2),
             ('laplace', (sp.exp(-a * s),), 1, 1 / (a + z)),            # s is the variable: z
             ('laplace', (sp.exp(-a * x), x, y), 1, 1 / (a + y)),
             ('laplace', (row(1, t),), 1, row(1 / s, 1 / s ** 2)),

@@ -47,7 +47,7 @@ TEXTS = [
     (x * y / (z + 1), 'x*y/(z + 1)'),
     (sp.pi, 'pi'), (sp.E, 'exp(1)'), (sp.exp(-x), 'exp(-x)'),
     (sp.oo, 'Inf'), (-sp.oo, '-Inf'), (sp.nan, 'NaN'), (sp.zoo, 'Inf'),
-    (sp.EulerGamma, 'eulergamma'), (sp.Catalan, 'catalan'),
+    (sp.EulerGamma, 'eulergamma'), (sp.Catalan, 'catalan'), (R(1, 10) + kulsym.eps / 40, 'eps/40 + 1/10'),
     (sp.I, '1i'), (-sp.I, '-1i'), (2 + 3 * sp.I, '2 + 3i'), (x * sp.I, 'x*1i'),
     (x - y * sp.I, 'x - y*1i'), (sp.I * (x + 1), '(x + 1)*1i'),
     (sp.I / 2, '1i/2'), (R(-2, 3) * sp.I, '-2i/3'), (F('2.5') * sp.I, '2.5i'),
@@ -108,6 +108,7 @@ READS = [
     ('0.3333', F('0.3333')), ('1/3', R(1, 3)), ('98765432109876543210', I(98765432109876543210)),
     ('Inf', sp.oo), ('-Inf', -sp.oo), ('NaN', sp.nan), ('pi', sp.pi), ('exp(1)', sp.E),
     ('sqrt(x)', sp.sqrt(x)), ('abs(x) + conj(y)', sp.Abs(x) + sp.conjugate(y)),
+    ('hypot(x, y)', sp.sqrt(sp.Abs(x)**2 + sp.Abs(y)**2)),
     ('log10(x)', sp.log(x) / sp.log(10)), ('lambertw(-1, x)', sp.LambertW(x, -1)),
     ('f(x, y)', f(x, y)), ('sin([x, y])', A(1, 2, sp.sin(x), sp.sin(y))),
     ('lambda + in', sp.Symbol('lambda') + sp.Symbol('in')),   # Python keywords are names
@@ -290,7 +291,7 @@ SAVED = [x, I(3), R(-7, 3), F('0.1'), F('0.1', 15), sp.Symbol('p', positive=True
          sp.Limit(1 / x, x, 0, '+-'), sp.Derivative(Y(t), (t, 2)),
          sp.Subs(sp.Derivative(Y(t), t), t, 0), sp.CRootOf(x**5 + x + 3, 2),
          sp.Contains(x, sp.S.Integers), sp.hyper([1, 2], [3], x), sp.Heaviside(x, 1),
-         sp.Dummy('d') + 1, sp.true, A(2, 2, x, I(1), y, x * y), A(0, 3),
+         sp.Dummy('d') + 1, sp.true, R(1, 10) + kulsym.eps / 40, A(2, 2, x, I(1), y, x * y), A(0, 3),
          kulsym.SymFun(x * y + 1, (y, x)), kulsym.SymFun(A(1, 2, t, t**2), (t,))]
 
 HOSTILE_FILES = [

@@ -1072,9 +1072,17 @@ def _iztrans_term(e, z, n):
     return sp.simplify(total)
 
 
+def _one_fraction(r):
+    """A rational result with complex partial fractions (t*sin(t)'s) as one
+    fraction, so that the imaginary units cancel."""
+    if r.has(sp.I) and r.is_rational_function():
+        return sp.factor(sp.cancel(r))
+    return r
+
+
 _TRANSFORMS = [
     # name, variable, its default name, transform variable, its alternative, term
-    ('laplace', 't', 's', 'z', _linear(_laplace_term),
+    ('laplace', 't', 's', 'z', _linear(_laplace_term, _one_fraction),
      'Laplace transform F(s), the integral of f(t)*exp(-s*t) from 0 to Inf',
      'syms t a\n    laplace (exp (-a*t))     % 1/(a + s)'),
     ('ilaplace', 's', 't', 'x', _linear(_ilaplace_term),

@@ -1275,6 +1275,7 @@ _LOAD_SINGLETONS = {
     'Integers': sp.S.Integers, 'Reals': sp.S.Reals, 'Rationals': sp.S.Rationals,
     'Naturals': sp.S.Naturals, 'Naturals0': sp.S.Naturals0, 'Complexes': sp.S.Complexes,
     'EmptySet': sp.S.EmptySet, 'UniversalSet': sp.S.UniversalSet,
+    'eps': kulsym.eps,  # the error term of sym(x, 'e') writes itself so
 }
 _LOAD_CLASSES = {cls.__name__: cls for cls in (
     sp.Integer, sp.Rational, sp.Float, sp.Add, sp.Mul, sp.Pow, sp.Tuple,
