@@ -138,7 +138,7 @@ for _matlab, _cls in [
 for _matlab, _build in [
         ('sqrt', sp.sqrt),
         ('log2', lambda x: sp.log(x, 2)), ('log10', lambda x: sp.log(x, 10)),
-        ('hypot', lambda x, y: sp.sqrt(x**2 + y**2)),
+        ('hypot', lambda x, y: sp.sqrt(sp.Abs(x)**2 + sp.Abs(y)**2)),
         ('nchoosek', sp.binomial),
         ('and', sp.And), ('or', sp.Or), ('not', sp.Not),
         ('sym', lambda v: parse_name_or_number(v) if isinstance(v, str) else v)]:
@@ -954,6 +954,7 @@ _CONSTANTS = {
     'eulergamma': sp.EulerGamma, 'catalan': sp.Catalan,
     'symtrue': sp.true, 'symfalse': sp.false, 'true': sp.true, 'false': sp.false,
     'GoldenRatio': sp.GoldenRatio, 'TribonacciConstant': sp.TribonacciConstant,
+    'eps': kulsym.eps,  # the error term sym(x, 'e') shows
 }
 
 
