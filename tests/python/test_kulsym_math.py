@@ -207,6 +207,8 @@ class Calculus(Check):
             ('iztrans', (2 * z / (z - 2) ** 2,), 1, n * 2 ** n),
             ('iztrans', (I(3),), 1, 3 * sp.KroneckerDelta(n, 0)),
         ])
+        # a real transform is shown without imaginary units
+        self.assertFalse(call('laplace', [t * sp.sin(t)], 1)[0].has(sp.I))
 
     def test_ztrans_matches_its_series(self):
         for f in (sp.sin(n), n * sp.cos(n), sp.exp(-n) * sp.sin(2 * n), sp.cos(n + 1),
