@@ -193,6 +193,7 @@ class Calculus(Check):
             ('ilaplace', (sp.exp(-s) / s,), 1, sp.Heaviside(t - 1)),
             ('fourier', (sp.exp(-x ** 2),), 1, sp.sqrt(pi) * sp.exp(-w ** 2 / 4)),
             ('fourier', (sp.exp(-sp.Abs(x)),), 1, 2 / (w ** 2 + 1)),
+            ('fourier', (1 / (x ** 2 + 1),), 1, pi * sp.exp(-sp.Abs(w))),     # both signs of w
             ('fourier', (I(1),), 1, 2 * pi * sp.DiracDelta(w)),
             ('fourier', (sp.DiracDelta(x - 3),), 1, sp.exp(-3 * sp.I * w)),
             ('fourier', (sp.cos(x),), 1, pi * sp.DiracDelta(w - 1) + pi * sp.DiracDelta(w + 1)),
@@ -200,6 +201,7 @@ class Calculus(Check):
             ('fourier', (sp.exp(-w ** 2),), 1, sp.sqrt(pi) * sp.exp(-v ** 2 / 4)),
             ('ifourier', (sp.sqrt(pi) * sp.exp(-w ** 2 / 4),), 1, sp.exp(-x ** 2)),
             ('ifourier', (I(1),), 1, sp.DiracDelta(x)),
+            ('ifourier', (1 / (w ** 2 + 1),), 1, sp.exp(-sp.Abs(x)) / 2),
             ('ztrans', (a ** n,), 1, z / (z - a)),
             ('ztrans', (n,), 1, z / (z - 1) ** 2),
             ('ztrans', (I(1),), 1, z / (z - 1)),

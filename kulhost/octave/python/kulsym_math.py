@@ -903,6 +903,27 @@ def _ilaplace_term(e, s, t):
     return r.subs(sp.Heaviside(t), 1)
 
 
+def _parity(e, x):
+    """1 for an even e, -1 for an odd one, else 0."""
+    mirrored = e.subs(x, -x)
+    if mirrored == e or sp.expand(mirrored - e) == 0:
+        return 1
+    if mirrored == -e or sp.expand(mirrored + e) == 0:
+        return -1
+    return 0
+
+
+def _with_parity(r, e, x, w):
+    """SymPy's Fourier transforms can hold for w > 0 only (pi*exp(-w) for
+    1/(x^2 + 1)): an even e has an even transform and an odd e an odd one,
+    so the transform at |w| (times sign(w)) is right on both sides."""
+    parity = _parity(e, x)
+    if parity == 0 or _parity(r, w) == parity:
+        return r
+    at_abs = r.subs(w, sp.Abs(w))
+    return at_abs if parity == 1 else sp.sign(w) * at_abs
+
+
 def _fourier_term(e, x, w):
     """SymPy's transform has the kernel e^(-2*pi*i*x*k): F(w) is its value at
     k = w/(2*pi). Constants, impulses, steps and e^(i*a*x) factors, which have
@@ -935,9 +956,11 @@ def _fourier_term(e, x, w):
         r = sp.fourier_transform(e, x, w / (2 * sp.pi))
     except (NotImplementedError, ValueError, TypeError):
         r = None
-    if r is None or r.has(sp.FourierTransform):
+    if r is not None and r.has(sp.meijerg):
+        r = sp.hyperexpand(r)
+    if r is None or r.has(sp.FourierTransform, sp.meijerg):
         return _held('fourier')(e, x, w)
-    return r
+    return _with_parity(r, e, x, w)
 
 
 _fourier = _linear(_fourier_term)
@@ -957,7 +980,7 @@ def _ifourier_term(e, w, x):
         r = None
     if r is None or r.has(sp.InverseFourierTransform) or r.has(k):
         return _held('ifourier')(e, w, x)
-    return r
+    return _with_parity(r, e, w, x)
 
 
 def _held(name):
