@@ -254,6 +254,7 @@ class Algebra(Check):
             ('factor', (x ** 2 + 1, 'FactorMode', 'full'), 1, row(x + sp.I, x - sp.I)),
             ('collect', ((x + 1) * (x + y),), 1, x ** 2 + (y + 1) * x + y),
             ('collect', (x * sp.exp(x) + 2 * sp.exp(x), sp.exp(x)), 1, (x + 2) * sp.exp(x)),
+            ('collect', (x * y + x + a * x * y, Array(1, 2, (x, y))), 1, (a + 1) * x * y + x),
             ('combine', (x ** a * x ** b,), 1, x ** (a + b)),
             ('combine', (sp.exp(x) * sp.exp(y), 'exp'), 1, sp.exp(x + y)),
             ('combine', (sp.sin(x) * sp.cos(y), 'sincos'), 1, sp.sin(x - y) / 2 + sp.sin(x + y) / 2),

@@ -1364,7 +1364,12 @@ def _collect(p, v=None):
         by = list(v) if isinstance(v, list) else list(_elements(_formula(_value('collect', v, 'V'))))
 
     def collected(e):
-        return sp.collect(sp.expand(e, power_exp=False, power_base=False, log=False), by)
+        e = sp.expand(e, power_exp=False, power_base=False, log=False)
+        # several variables: one coefficient per monomial in all of them
+        # (SymPy's collect would nest, the first variable outermost)
+        if len(by) > 1 and all(isinstance(v, sp.Symbol) for v in by) and e.is_polynomial(*by):
+            return sp.Poly(e, *by).as_expr()
+        return sp.collect(e, by)
     return _map(p, _on_sides(collected))
 
 
