@@ -54,6 +54,7 @@ cases = {
   'fplot ([sin(x), cos(x)], [0 2*pi], ''--r'', ''LineWidth'', 2)', ...
                                                     @(X, Y, Z, k) Y - [sin(X); cos(X)](k, :), 1e-12, {'linestyle', 'linewidth', 'color'}
   'fplot (tan (x))',                                @(X, Y, Z, k) Y - tan (X),               1e-6,  {}
+  'fplot (1/x^2)',                                  @(X, Y, Z, k) (Y - 1 ./ X.^2) ./ Y,      1e-12, {}
   'fplot (tan (x), ''ShowPoles'', ''off'')',        @(X, Y, Z, k) Y - tan (X),               1e-6,  {}
   'fplot (p, [-1 2])',                              @(X, Y, Z, k) Y - (X.^3 - X),            1e-12, {}
   'fplot (gca (), exp (-x), [0 3], ''Color'', ''g'')', @(X, Y, Z, k) Y - exp (-X),           1e-12, {'color'}

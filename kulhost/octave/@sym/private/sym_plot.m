@@ -105,7 +105,10 @@ function h = draw_curves (name, row, ax, exprs, interval, options, rest)
     h = row.draw (ax, t(:), Y, rest{:});
     xlim (ax, limits);
     if (! isempty (poles))
-      limits = typical_range (Y(:));
+      ## the y range of evenly spread points, so that the points crowding in
+      ## towards a pole do not stretch it
+      even = linspace (limits(1), limits(2), 200);
+      limits = typical_range (cell2mat (cellfun (@(f) f(even), fns(:), "UniformOutput", false)));
       ylim (ax, limits);
       for p = poles(:).'
         line (ax, [p p], limits, "linestyle", "--", "color", [0.5 0.5 0.5]);
@@ -397,36 +400,72 @@ function limits = typical_range (v)
   limits += [-margin margin];
 endfunction
 
-## Where a curve changes sign between two samples and grows without bound
-## towards the change (bisected 40 times; at a root it shrinks instead), a
-## pole: that curve gets a break (NaN) there, and the positions come back.
+## The poles of each curve: where it is infinite at a sample, where it
+## changes sign between two samples and grows without bound towards the change
+## (bisected; at a root it shrinks instead), and where its size peaks at a
+## sample and grows without bound towards the peak (1/x^2; a smooth peak
+## stays bounded). That curve gets a break (NaN) there, and the positions
+## come back.
 function [t, Y, poles] = break_at_poles (fns, t, Y)
   t = t(:);
   mine = cell (1, columns (Y));
   for c = 1:columns (Y)
     y = Y(:, c);
-    i = find (isfinite (y(1:end-1)) & isfinite (y(2:end)) & y(1:end-1) .* y(2:end) < 0);
-    lo = t(i); hi = t(i + 1); ylo = y(i); start = max (abs (y(i)), abs (y(i + 1)));
-    for step = 1:40
-      mid = (lo + hi) / 2;
-      ymid = fns{c}(mid.').';
-      left = sign (ymid) != sign (ylo) | ! isfinite (ymid);
-      hi(left) = mid(left);
-      lo(! left) = mid(! left);
-      ylo(! left) = ymid(! left);
-    endfor
-    grown = min (abs (ylo), abs (fns{c}(hi.').')) > 10 * start;
-    mine{c} = (lo(grown) + hi(grown)) / 2;
+    Y(isinf (y), c) = NaN;
+    finite = isfinite (y);
+    i = find (finite(1:end-1) & finite(2:end) & y(1:end-1) .* y(2:end) < 0);
+    odd = unbounded (fns{c}, t(i), t(i + 1), max (abs (y(i)), abs (y(i + 1))), @sign_change);
+    a = abs (y);
+    j = find (finite(1:end-2) & finite(2:end-1) & finite(3:end)
+              & a(2:end-1) > a(1:end-2) & a(2:end-1) > a(3:end)) + 1;
+    even = unbounded (fns{c}, t(j - 1), t(j + 1), a(j), @peak);
+    mine{c} = merged ([t(isinf (y)); odd; even], t);
   endfor
-  poles = unique (vertcat (mine{:}, zeros (0, 1)));
-  if (! isempty (poles))
-    at = cell2mat (cellfun (@(f) f(poles.').', fns(:).', "UniformOutput", false));
-    for c = 1:columns (Y)
-      at(ismember (poles, mine{c}), c) = NaN;
-    endfor
-    [t, order] = sort ([t; poles]);
+  poles = merged (vertcat (mine{:}, zeros (0, 1)), t);
+  fresh = ! ismember (poles, t);
+  if (any (fresh))
+    at = cell2mat (cellfun (@(f) f(poles(fresh).').', fns(:).', "UniformOutput", false));
+    [t, order] = sort ([t; poles(fresh)]);
     Y = [Y; at](order, :);
   endif
+  for c = 1:columns (Y)
+    Y(ismember (t, mine{c}), c) = NaN;
+  endfor
+endfunction
+
+## The positions P sorted, each once: those closer than a millionth of the
+## sampled range to the one before are the same pole found twice.
+function p = merged (p, t)
+  p = sort (p(:));
+  p = p([true(min (numel (p), 1), 1); diff(p) > 1e-6 * (t(end) - t(1))]);
+endfunction
+
+## Of the intervals [LO HI], narrowed 40 times by NARROW towards where F is
+## largest, the middles of those where F grew beyond ten times START.
+function p = unbounded (f, lo, hi, start, narrow)
+  for step = 1:40
+    [lo, hi] = narrow (f, lo, hi);
+  endfor
+  p = (lo + hi) / 2;
+  p = p(abs (f(p.').') > 10 * start);
+endfunction
+
+## The half of each interval where the sign still changes.
+function [lo, hi] = sign_change (f, lo, hi)
+  mid = (lo + hi) / 2;
+  at_mid = f(mid.').';
+  left = sign (at_mid) != sign (f(lo.').') | ! isfinite (at_mid);
+  hi(left) = mid(left);
+  lo(! left) = mid(! left);
+endfunction
+
+## The two thirds of each interval on the larger side (ternary search).
+function [lo, hi] = peak (f, lo, hi)
+  a = lo + (hi - lo) / 3;
+  b = hi - (hi - lo) / 3;
+  left = abs (f(a.').') >= abs (f(b.').');
+  hi(left) = b(left);
+  lo(! left) = a(! left);
 endfunction
 
 ## An equation (or inequality) as LHS - RHS, anything else as it is.
