@@ -356,6 +356,9 @@ class Solving(Check):
              {'x': 2 * pi * k, 'parameters': k, 'conditions': sp.Contains(k, sp.S.Integers)}),
             ('solve', (eq(a * x, 1), x, 'ReturnConditions', True), 1,
              {'x': 1 / a, 'parameters': Array(1, 0, ()), 'conditions': sp.Ne(a, 0)}),
+            ('solve', (sp.sin(x), x, 'ReturnConditions', True), 3,         # one family, not two
+             (pi * k, k, sp.Contains(k, sp.S.Integers))),
+            ('solve', (sp.cos(x),), 1, pi / 2),
             ('solve', (eq(x ** 2, 4), x, 'ReturnConditions', True), 3,
              (col(-2, 2), Array(1, 0, ()), col(sp.true, sp.true))),
             ('solve', (x ** 2 > 4, x, 'ReturnConditions', True), 1,
@@ -374,6 +377,9 @@ class Solving(Check):
         # rational factors come out first, explicitly
         self.assertTrue(equal(call('solve', [x ** 3 - 1], 1)[0],
                               col(1, -R(1, 2) - sp.sqrt(3) * sp.I / 2, -R(1, 2) + sp.sqrt(3) * sp.I / 2)))
+        # explicit roots come in root(p, z, k)'s order: real ascending, then complex
+        for r, j in zip(explicit.flat, range(3)):
+            self.assertLess(abs(complex(r) - complex(sp.CRootOf(cubic, j))), 1e-12)
         with_parameter = call('solve', [x ** 3 + a * x + 1, x], 1)[0]
         self.assertEqual(str(with_parameter.flat[0].func), 'root')
 

@@ -1902,6 +1902,8 @@ def _polynomial_roots(e, x, max_degree):
     degree up to max_degree (and binomials), root(p, z, k) beyond (SymPy's
     CRootOf where the coefficients are numbers)."""
     found = sp.solve(e, x, cubics=max_degree >= 3, quartics=max_degree >= 4)
+    if len(found) > 2 and all(v.is_number for v in found):
+        found.sort(key=_root_order)
     if found or not (e.free_symbols - {x}) or sp.degree(e, x) <= max(max_degree, 2):
         return found
     # SymPy has no root object for symbolic coefficients: root(p, z, k) calls
@@ -1915,29 +1917,55 @@ def _polynomial_roots(e, x, max_degree):
     return _unique(found)
 
 
-def _from_solution_set(solutions, k, conditions):
-    """(value, condition) pairs of a solveset answer; periodic families in
-    the parameter k (with conditions) or at k = 0; None where the set is of
-    another kind."""
+def _root_order(v):
+    """The order of root(p, z, k): real roots ascending, then complex ones by
+    real and imaginary part."""
+    re, im = (float(part) for part in sp.N(v, 20).as_real_imag())
+    real = abs(im) < 1e-15 * max(1.0, abs(re))
+    return (not real, re, 0.0 if real else im)
+
+
+def _from_solution_set(solutions, k):
+    """(value, condition) pairs of a solveset answer, periodic families in
+    the parameter k; None where the set is of another kind."""
     if isinstance(solutions, sp.FiniteSet):
         return [(v, sp.true) for v in solutions]
     if solutions is sp.EmptySet:
         return []
     if isinstance(solutions, sp.ImageSet) and solutions.base_set == sp.S.Integers:
         n = solutions.lamda.variables[0]
-        family = solutions.lamda.expr.subs(n, k)
-        if conditions:
-            return [(family, sp.Contains(k, sp.S.Integers))]
-        return [(family.subs(k, 0), sp.true)]
+        return [(solutions.lamda.expr.subs(n, k), sp.Contains(k, sp.S.Integers))]
     if isinstance(solutions, sp.Union):
         found = []
         for part in solutions.args:
-            pairs = _from_solution_set(part, k, conditions)
+            pairs = _from_solution_set(part, k)
             if pairs is None:
                 return None
             found += pairs
         return found
     return None
+
+
+def _merged_families(pairs, k):
+    """Families a*k + b whose offsets b lie evenly a/m apart merged into one
+    of step a/m (2*pi*k and 2*pi*k + pi are pi*k)."""
+    by_step, merged = {}, []
+    for value, condition in pairs:
+        kc = _linear_coefficients(value, k) if condition is not sp.true else None
+        if kc is None:
+            merged.append((value, condition))
+        else:
+            by_step.setdefault(kc[0], []).append((kc[1], condition))
+    for step, members in by_step.items():
+        turns = [sp.nsimplify(b / step) for b, _ in members]
+        if len(members) > 1 and all(t.is_Rational for t in turns):
+            fractions = sorted(t - sp.floor(t) for t in turns)
+            m = len(fractions)
+            if all(f == fractions[0] + sp.Rational(j, m) for j, f in enumerate(fractions)):
+                merged.append((step / m * k + fractions[0] * step, members[0][1]))
+                continue
+        merged += [(step * k + b, c) for b, c in members]
+    return merged
 
 
 def _solved_condition(conditions, x):
@@ -1962,11 +1990,14 @@ def _solve_one(e, x, real, max_degree, conditions):
     k = _parameter(e.free_symbols)
     domain = sp.S.Reals if real or x.is_real else sp.S.Complexes
     try:
-        pairs = _from_solution_set(sp.solveset(e, x, domain), k, conditions)
+        pairs = _from_solution_set(sp.solveset(e, x, domain), k)
     except (NotImplementedError, ValueError, TypeError):
         pairs = None
     if pairs is None:
         pairs = [(v, sp.true) for v in sp.solve(e, x)]
+    pairs = _merged_families(pairs, k)
+    if not conditions:      # the principal solutions: each family at k = 0
+        pairs = [(v.subs(k, 0), sp.true) for v, _ in pairs]
     used = [k] if any(c != sp.true for _, c in pairs) else []
     return _unique(pairs), used
 
@@ -2304,7 +2335,8 @@ def _equations_to_matrix(*args, nargout):
     try:
         A, b = sp.linear_eq_to_matrix(equations, unknowns)
     except ValueError as error:     # SymPy's NonlinearError
-        raise Error(f'equationsToMatrix: the equations are not linear in the variables ({error})')
+        shown = ', '.join(kulsym_text.text(u) for u in unknowns)
+        raise Error(f'equationsToMatrix: the equations are not linear in {shown}') from error
     return (kulsym.from_matrix(A), kulsym.from_matrix(b))[:nargout]
 
 
@@ -2374,7 +2406,13 @@ def _dsolve(*args, nargout):
     if not functions:
         raise Error('dsolve: the equations have no unknown function (declare it with syms y(t))')
     equations = [r for r in relations if r.free_symbols & independent]
-    ics = dict(_initial_condition(r) for r in relations if not r.free_symbols & independent)
+    ics = {}
+    for r in relations:
+        if not r.free_symbols & independent:
+            point, value = _initial_condition(r)
+            if point in ics and ics[point] != value:
+                raise Error(f'dsolve: two conditions on {kulsym_text.text(point)}')
+            ics[point] = value
     present = [f for f in functions if any(e.has(f) for e in equations)]
     if len(present) > 1 and nargout not in (1, len(present)):
         raise Error(f'dsolve: {nargout} outputs for {len(present)} unknown functions')
@@ -2389,7 +2427,7 @@ def _dsolve(*args, nargout):
         else:
             found = sp.dsolve(equations, present, ics=ics or None)
     except (NotImplementedError, ValueError) as error:
-        kulsym.warn(f'dsolve: no solution found ({error})')
+        kulsym.warn('dsolve: no solution found')
         return (Array(0, 1, ()),) * nargout
     found = found if isinstance(found, list) else [found]
     if found and isinstance(found[0], list):      # several solution sets: the first
