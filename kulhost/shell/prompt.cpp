@@ -4,11 +4,11 @@
 #include "shell.hpp"
 
 #include <sys/select.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
