@@ -68,6 +68,8 @@ cases = {
   'fsurf (sin (y), [0 1 2 3])',                     @(X, Y, Z, k) Z - sin (Y),               1e-12, {}
   'fsurf (g)',                                      @(X, Y, Z, k) Z - (X - 2*Y),             1e-12, {}
   'fmesh (x^2 - y^2, [-2 2], ''MeshDensity'', 10)', @(X, Y, Z, k) Z - (X.^2 - Y.^2),         1e-12, {}
+  'fsurf (x*y, [-1 1], ''ShowContours'', ''on'', ''EdgeColor'', ''none'')', ...
+                                                    @(X, Y, Z, k) Z - X .* Y,                1e-12, {'edgecolor'}
   'fsurf (cos (u)*cos (v), sin (u)*cos (v), sin (v), [0 2*pi -pi/2 pi/2])', ...
                                                     @(X, Y, Z, k) X.^2 + Y.^2 + Z.^2 - 1,    1e-12, {}
   'fcontour (x^2 + y^2, ''LevelList'', [1 4 9])',   @(X, Y, Z, k) X.^2 + Y.^2 - Z,           1e-2,  {'levellist'}
@@ -111,6 +113,9 @@ for c = 1:rows (cases)
   marks = numel (findobj (ax, 'type', 'line', 'linestyle', '--')) - numel (findobj (h, 'linestyle', '--'));
   if (marks > 0)
     parts{end + 1} = sprintf ('%d pole marks', marks);
+  end
+  if (! strcmp (get (h(1), 'type'), 'hggroup') && ! isempty (findobj (ax, 'type', 'hggroup')))
+    parts{end + 1} = 'contours below';
   end
   if (! isempty (get (get (ax, 'title'), 'string')))
     parts{end + 1} = sprintf ('title ''%s''', get (get (ax, 'title'), 'string'));

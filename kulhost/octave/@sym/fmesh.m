@@ -9,7 +9,8 @@
 ## Mesh of z = F(x, y) of a sym expression or symbolic function over
 ## [-5 5] x [-5 5], or of the parametric surface X(u, v), Y(u, v), Z(u, v),
 ## as fsurf draws it but by mesh: variables in symvar order, 'MeshDensity'
-## (35) points a side, the other pairs passed to mesh. H is its handle.
+## (35) points a side, 'ShowContours', 'on' adds contours below (meshc), the
+## other pairs passed to mesh. H is its handle.
 ##
 ##     syms x y
 ##     fmesh (x^2 - y^2, [-2 2])

@@ -9,8 +9,9 @@
 ## Surface z = F(x, y) of a sym expression or symbolic function over
 ## [-5 5] x [-5 5], the first variable of symvar (a symbolic function: its
 ## first argument) along the x axis; three of them draw the parametric surface
-## X(u, v), Y(u, v), Z(u, v). 'MeshDensity' (35) points a side; the other
-## pairs go to surf. H is the surface handle.
+## X(u, v), Y(u, v), Z(u, v). 'MeshDensity' (35) points a side;
+## 'ShowContours', 'on' adds contours below (surfc); the other pairs go to
+## surf. H is the surface handle.
 ##
 ##     syms x y u v
 ##     fsurf (sin (x) * cos (y))

@@ -148,7 +148,12 @@ function h = draw_surface (name, row, ax, exprs, interval, options, rest)
   endif
   switch (row.form)
     case "surface"
-      h = row.draw (ax, values{:}, rest{:});
+      draw = row.draw;
+      if (strcmpi (options.ShowContours, "on"))  # surfc, meshc: contours below
+        draw = str2func ([func2str(draw) "c"]);
+      endif
+      h = draw (ax, values{:}, rest{:});
+      h = h(1);
     case "implicit"
       [~, h] = row.draw (ax, values{:}, [0 0], rest{:});
     otherwise
@@ -202,8 +207,8 @@ endfunction
 
 ## The inputs: an optional axes handle, the sym expressions, an optional
 ## interval, then a LineSpec and name/value pairs. Of the pairs, this file
-## takes MeshDensity (all), ShowPoles (fplot), LevelList and Fill (fcontour);
-## the others go to the drawing.
+## takes MeshDensity (all), ShowPoles (fplot), ShowContours (fsurf, fmesh),
+## LevelList and Fill (fcontour); the others go to the drawing.
 function [ax, exprs, interval, options, rest] = split_inputs (name, args)
   ax = [];
   if (! isempty (args) && isscalar (args{1}) && ! isa (args{1}, "sym")
@@ -230,7 +235,8 @@ function [ax, exprs, interval, options, rest] = split_inputs (name, args)
     interval = args{1};
     args(1) = [];
   endif
-  options = struct ("MeshDensity", [], "ShowPoles", "on", "LevelList", [], "Fill", "off");
+  options = struct ("MeshDensity", [], "ShowPoles", "on", "ShowContours", "off",
+                    "LevelList", [], "Fill", "off");
   rest = {};
   if (mod (numel (args), 2) == 1)  # a LineSpec first
     if (! ischar (args{1}))
