@@ -37,14 +37,15 @@ namespace {
 
 using PyRef = kulpy::Ref;
 
-// What the adapter calls of kulsym, fetched once.
+// What the adapter calls of kulsym, fetched once and kept for the session:
+// the references are owned, the fields borrow from them.
 struct Held {
   bool ready = false;
-  PyObject *kulsym = nullptr, *text = nullptr;
+  std::vector<PyObject *> owned;
   PyObject *error = nullptr, *arrayType = nullptr, *symfunType = nullptr;
   PyObject *numbersType = nullptr, *handleType = nullptr, *assignType = nullptr,
            *retagType = nullptr, *basicType = nullptr;
-  PyObject *binary = nullptr, *unary = nullptr; // dicts
+  PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
            *truth = nullptr, *functions = nullptr, *warnings = nullptr, *toSympy = nullptr,
            *fromSympy = nullptr;
@@ -52,7 +53,7 @@ struct Held {
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
            *loadFn = nullptr;
 };
-Held held; // references owned for the session
+Held held;
 
 // The pending Python error as a HostError: a kulsym.Error is its message
 // alone; Octave's interrupt where Ctrl-C caused it.
@@ -82,75 +83,89 @@ PyObject *attribute(PyObject *o, const char *name) {
   return checked(PyObject_GetAttrString(o, name));
 }
 
-// An attribute the module may not have yet: null, no error pending.
-PyObject *optional(PyObject *o, const char *name) {
-  PyObject *found = PyObject_GetAttrString(o, name);
-  if (found == nullptr)
-    PyErr_Clear();
-  return found;
+// A new reference the session keeps.
+PyObject *kept(PyObject *newReference) {
+  held.owned.push_back(checked(newReference));
+  return newReference;
 }
 
-void makeReady() {
-  if (held.ready)
-    return;
-  InitializePyRoot();
-  // kulsym is the value itself; a module of functions that fails to load
-  // takes only its own functions away, with a warning saying why.
+PyObject *keptAttribute(PyObject *o, const char *name) { return kept(attribute(o, name)); }
+
+// Each embedded module, in order; null for a module of functions that failed
+// to load, which takes only its own functions away, with a warning saying
+// why. kulsym (the value itself) and kulsym_text (its text) must load.
+PyObject *loadModules(PyObject *&text) {
+  PyObject *kulsym = nullptr;
   for (const EmbeddedModule *m = symModules; m->name != nullptr; ++m) {
-    PyRef module(kulpy::embeddedModule(m->name, m->source, m->file));
-    if (module == nullptr && std::strcmp(m->name, "kulsym") != 0) {
+    const bool isValue = std::strcmp(m->name, "kulsym") == 0;
+    const bool isText = std::strcmp(m->name, "kulsym_text") == 0;
+    PyObject *module = kulpy::embeddedModule(m->name, m->source, m->file);
+    if (module == nullptr && !isValue && !isText) {
       const std::string why = kulpy::takeError();
       warning_with_id("kulsympy:module", "kulsympy: the functions of %s are missing: %s", m->name,
                       why.c_str());
       continue;
     }
-    checked(module.get());
-    if (std::strcmp(m->name, "kulsym") == 0)
-      held.kulsym = module.release();
-    else if (std::strcmp(m->name, "kulsym_text") == 0)
-      held.text = module.release();
+    kept(module);
+    if (isValue)
+      kulsym = module;
+    else if (isText)
+      text = module;
   }
-  PyObject *k = held.kulsym;
-  if (k == nullptr)
-    throw HostError("host: the module kulsym was not built in");
-  held.error = attribute(k, "Error");
-  held.arrayType = attribute(k, "Array");
-  held.symfunType = attribute(k, "SymFun");
-  held.numbersType = attribute(k, "Numbers");
-  held.handleType = attribute(k, "Handle");
-  held.assignType = attribute(k, "Assign");
-  held.retagType = attribute(k, "Retag");
-  held.call = attribute(k, "call");
-  held.functions = attribute(k, "FUNCTIONS");
-  held.warnings = attribute(k, "pending_warnings");
-  held.binary = optional(k, "binary");
-  held.unary = optional(k, "unary");
-  held.exact = optional(k, "exact");
-  held.complexExact = optional(k, "complex_exact");
-  held.flagged = optional(k, "flagged");
-  held.truth = optional(k, "truth");
-  held.toSympy = optional(k, "to_sympy");
-  held.fromSympy = optional(k, "from_sympy");
-  PyRef sympy(checked(PyImport_ImportModule("sympy")));
-  held.basicType = attribute(sympy.get(), "Basic");
-  held.integer = attribute(sympy.get(), "Integer");
-  held.rational = attribute(sympy.get(), "Rational");
-  held.symTrue = attribute(sympy.get(), "true");
-  held.symFalse = attribute(sympy.get(), "false");
-  if (held.text != nullptr) {
-    held.showFn = optional(held.text, "show");
-    held.nameTagFn = optional(held.text, "name_tag");
-    held.textFn = optional(held.text, "text");
-    held.saveFn = optional(held.text, "save_text");
-    held.loadFn = optional(held.text, "load_text");
-  }
-  held.ready = true;
+  if (kulsym == nullptr || text == nullptr)
+    throw HostError("host: the modules kulsym and kulsym_text were not built in");
+  return kulsym;
 }
 
-PyObject *need(PyObject *function, const char *name) {
-  if (function == nullptr)
-    throw HostError(std::string("host: kulsym has no ") + name + " yet");
-  return function;
+void fetch() {
+  PyObject *text = nullptr;
+  PyObject *k = loadModules(text);
+  held.error = keptAttribute(k, "Error");
+  held.arrayType = keptAttribute(k, "Array");
+  held.symfunType = keptAttribute(k, "SymFun");
+  held.numbersType = keptAttribute(k, "Numbers");
+  held.handleType = keptAttribute(k, "Handle");
+  held.assignType = keptAttribute(k, "Assign");
+  held.retagType = keptAttribute(k, "Retag");
+  held.call = keptAttribute(k, "call");
+  held.functions = keptAttribute(k, "FUNCTIONS");
+  held.warnings = keptAttribute(k, "pending_warnings");
+  held.binary = keptAttribute(k, "binary");
+  held.unary = keptAttribute(k, "unary");
+  held.exact = keptAttribute(k, "exact");
+  held.complexExact = keptAttribute(k, "complex_exact");
+  held.flagged = keptAttribute(k, "flagged");
+  held.truth = keptAttribute(k, "truth");
+  held.toSympy = keptAttribute(k, "to_sympy");
+  held.fromSympy = keptAttribute(k, "from_sympy");
+  PyRef sympy(checked(PyImport_ImportModule("sympy")));
+  held.basicType = keptAttribute(sympy.get(), "Basic");
+  held.integer = keptAttribute(sympy.get(), "Integer");
+  held.rational = keptAttribute(sympy.get(), "Rational");
+  held.symTrue = keptAttribute(sympy.get(), "true");
+  held.symFalse = keptAttribute(sympy.get(), "false");
+  held.showFn = keptAttribute(text, "show");
+  held.nameTagFn = keptAttribute(text, "name_tag");
+  held.textFn = keptAttribute(text, "text");
+  held.saveFn = keptAttribute(text, "save_text");
+  held.loadFn = keptAttribute(text, "load_text");
+}
+
+// Starts Python and fetches what the adapter calls, once; a failure keeps
+// nothing, and the next use tries again.
+void makeReady() {
+  if (held.ready)
+    return;
+  InitializePyRoot();
+  try {
+    fetch();
+  } catch (...) {
+    for (PyObject *o : held.owned)
+      Py_DECREF(o);
+    held = Held();
+    throw;
+  }
+  held.ready = true;
 }
 
 // The warnings Python queued, as Octave's.
@@ -260,7 +275,7 @@ SymElement exactElement(double x) {
     }
   }
   PyRef value(checked(PyFloat_FromDouble(x)));
-  return SymElement(invoke(need(held.exact, "exact"), value.get()));
+  return SymElement(invoke(held.exact, value.get()));
 }
 
 std::shared_ptr<const SymData> exactReal(const NDArray &a) {
@@ -278,7 +293,7 @@ std::shared_ptr<const SymData> exactNumbers(const octave_value &v) {
     return exactReal(v.array_value());
   const ComplexNDArray z = v.complex_array_value();
   auto re = exactReal(real(z)), im = exactReal(imag(z));
-  return fromPython(invoke(need(held.complexExact, "complex_exact"), payload(*re), payload(*im)));
+  return fromPython(invoke(held.complexExact, payload(*re), payload(*im)));
 }
 
 std::shared_ptr<const SymData> truthValues(const boolNDArray &b) {
@@ -578,8 +593,7 @@ std::shared_ptr<const SymData> dataOf(const octave_value &v) {
     if (object->typeId() != pyobject_sid)
       throw HostError("a C-struct of another type cannot be a sym value");
     // a SymPy matrix as its elements, any other object as one
-    return fromPython(
-        invoke(need(held.fromSympy, "from_sympy"), static_cast<PyObject *>(object->pointer())));
+    return fromPython(invoke(held.fromSympy, static_cast<PyObject *>(object->pointer())));
   }
   throw HostError("a value of class " + v.class_name() + " cannot be a sym value");
 }
@@ -635,9 +649,9 @@ std::vector<std::string> numericOnDoubles() {
     return names;
   }
   PyRef module(special);
-  PyRef listed(optional(module.get(), "NUMERIC_ON_DOUBLES"));
-  PyRef items(listed ? checked(PySequence_List(listed.get())) : nullptr);
-  for (Py_ssize_t k = 0; items && k < PyList_GET_SIZE(items.get()); ++k)
+  PyRef listed(attribute(module.get(), "NUMERIC_ON_DOUBLES"));
+  PyRef items(checked(PySequence_List(listed.get())));
+  for (Py_ssize_t k = 0; k < PyList_GET_SIZE(items.get()); ++k)
     names.push_back(kulpy::str(PyList_GET_ITEM(items.get(), k)));
   return names;
 }
@@ -657,53 +671,45 @@ octave_value fromDoubles(const octave_value &doubles, char flag) {
   PyRef rows(checked(PyLong_FromSsize_t(a.rows()))), cols(checked(PyLong_FromSsize_t(a.cols())));
   const char text[2] = {flag, '\0'};
   PyRef which(checked(PyUnicode_FromString(text)));
-  return fromPayload(
-      invoke(need(held.flagged, "flagged"), rows.get(), cols.get(), values.get(), which.get()));
+  return fromPayload(invoke(held.flagged, rows.get(), cols.get(), values.get(), which.get()));
 }
 
 PyObject *sympyObject(const SymData &data) {
   Call call;
-  return invoke(need(held.toSympy, "to_sympy"), payload(data));
+  return invoke(held.toSympy, payload(data));
 }
 
 bool truth(const SymData &data) {
   Call call;
-  PyRef result(invoke(need(held.truth, "truth"), payload(data)));
+  PyRef result(invoke(held.truth, payload(data)));
   const int t = PyObject_IsTrue(result.get());
   if (t < 0)
     failure();
   return t == 1;
 }
 
-// Text by a function of kulsym_text, or str() of the payload while that
-// module lacks it.
-std::string textBy(PyObject *function, const SymData &data) {
+// Text by a function of kulsym_text (a member of held, read once ready).
+std::string textBy(PyObject *Held::*function, const SymData &data) {
   Call call;
-  PyObject *p = payload(data);
-  return utf8(function != nullptr ? invoke(function, p) : PyObject_Str(p));
+  return utf8(invoke(held.*function, payload(data)));
 }
 
-std::string text(const SymData &data) { return textBy(held.textFn, data); }
+std::string text(const SymData &data) { return textBy(&Held::textFn, data); }
 
-std::string shown(const SymData &data) { return textBy(held.showFn, data); }
+std::string shown(const SymData &data) { return textBy(&Held::showFn, data); }
 
 std::string nameTag(const SymData &data, const std::string &name) {
   Call call;
-  if (held.nameTagFn == nullptr)
-    return name;
   PyRef n(checked(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size()))));
   return utf8(invoke(held.nameTagFn, payload(data), n.get()));
 }
 
-std::string saveText(const SymData &data) {
-  makeReady();
-  return textBy(need(held.saveFn, "save_text"), data);
-}
+std::string saveText(const SymData &data) { return textBy(&Held::saveFn, data); }
 
 octave_value loadText(const std::string &text) {
   Call call;
   PyRef s(checked(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()))));
-  return fromPayload(invoke(need(held.loadFn, "load_text"), s.get()));
+  return fromPayload(invoke(held.loadFn, s.get()));
 }
 
 } // namespace sym
