@@ -80,6 +80,8 @@ cases = {
   'ezplot (sin (x) / x)',                           @(X, Y, Z, k) Y - sin (X) ./ X,          1e-12, {}
   'ezplot (x^2 + y^2 == 4)',                        @(X, Y, Z, k) X.^2 + Y.^2 - 4,           0.1,   {}
   'ezplot (cos (t), sin (2*t))',                    @(X, Y, Z, k) Y.^2 - 4 * X.^2 .* (1 - X.^2), 1e-12, {}
+  'ezplot3 (cos (t), sin (t), t)',                  @(X, Y, Z, k) abs (X - cos (Z)) + abs (Y - sin (Z)), 1e-12, {}
+  'ezsurfc (x * exp (-x^2 - y^2), [-2 2])',         @(X, Y, Z, k) Z - X .* exp (-X.^2 - Y.^2), 1e-12, {}
   'ezsurf (sin (x) * y)',                           @(X, Y, Z, k) Z - sin (X) .* Y,          1e-12, {}
   'ezmesh (cos (x) * sin (y), [0 1])',              @(X, Y, Z, k) Z - cos (X) .* sin (Y),    1e-12, {}
   'ezcontour (x * exp (-x^2 - y^2))',               @(X, Y, Z, k) X .* exp (-X.^2 - Y.^2) - Z, 0.02, {}

@@ -24,8 +24,11 @@ function h = sym_plot (name, varargin)
       "fimplicit",  "implicit",  @contour, [-5 5],       151,     false
       "fimplicit3", "implicit3", @patch,   [-5 5],       35,      false
       "ezplot",     "ezplot",    @plot,    [-2*pi 2*pi], 23,      true
+      "ezplot3",    "curve3",    @plot3,   [0 2*pi],     23,      true
       "ezsurf",     "surface",   @surf,    [-2*pi 2*pi], 60,      true
+      "ezsurfc",    "surface",   @surfc,   [-2*pi 2*pi], 60,      true
       "ezmesh",     "surface",   @mesh,    [-2*pi 2*pi], 60,      true
+      "ezmeshc",    "surface",   @meshc,   [-2*pi 2*pi], 60,      true
       "ezcontour",  "contour",   @contour, [-2*pi 2*pi], 60,      true});
   row = table.(name);
   [ax, exprs, interval, options, rest] = split_inputs (name, varargin);
@@ -149,8 +152,8 @@ function h = draw_surface (name, row, ax, exprs, interval, options, rest)
   switch (row.form)
     case "surface"
       draw = row.draw;
-      if (strcmpi (options.ShowContours, "on"))  # surfc, meshc: contours below
-        draw = str2func ([func2str(draw) "c"]);
+      if (strcmpi (options.ShowContours, "on") && any (strcmp (func2str (draw), {"surf", "mesh"})))
+        draw = str2func ([func2str(draw) "c"]);  # surfc, meshc: contours below
       endif
       h = draw (ax, values{:}, rest{:});
       h = h(1);
