@@ -111,10 +111,10 @@ function h = draw_curves (name, row, ax, exprs, interval, options, rest)
       ## the y range of evenly spread points, so that the points crowding in
       ## towards a pole do not stretch it
       even = linspace (limits(1), limits(2), 200);
-      limits = typical_range (cell2mat (cellfun (@(f) f(even), fns(:), "UniformOutput", false)));
-      ylim (ax, limits);
+      yrange = typical_range (cell2mat (cellfun (@(f) f(even), fns(:), "UniformOutput", false)));
+      ylim (ax, yrange);
       for p = poles(:).'
-        line (ax, [p p], limits, "linestyle", "--", "color", [0.5 0.5 0.5]);
+        line (ax, [p p], yrange, "linestyle", "--", "color", [0.5 0.5 0.5]);
       endfor
     endif
   endif
@@ -193,8 +193,8 @@ function h = draw_implicit3 (name, row, ax, exprs, interval, options, rest)
   V = numeric (as_zero (formula_of (exprs{1})), vars) (X, Y, Z);
   surface = isosurface (X, Y, Z, V, 0);
   h = row.draw (ax, "faces", surface.faces, "vertices", surface.vertices,
-             "facevertexcdata", surface.vertices(:, 3), "facecolor", "interp",
-             "edgecolor", "none", rest{:});
+                "facevertexcdata", surface.vertices(:, 3), "facecolor", "interp",
+                "edgecolor", "none", rest{:});
   view (ax, 3);
   axis (ax, limits);
 endfunction
