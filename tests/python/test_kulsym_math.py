@@ -220,6 +220,14 @@ class Calculus(Check):
                 series = sum(sp.N(f.subs(n, j)) * sp.Rational(1, 3) ** j for j in range(120))
                 self.assertLess(abs(sp.N(F.subs(z, 3)) - series), 1e-12)
 
+    def test_iztrans_inverts_ztrans(self):
+        for F in (z / (z ** 2 + 1), z / (z ** 2 + z + 1), 2 * z / (z - 2) ** 2, z / (z - a),
+                  (z ** 2 + 1) / (z - R(1, 2)) ** 3):
+            with self.subTest(F=F):
+                f = call('iztrans', [F], 1)[0]
+                self.assertFalse(f.has(sp.I))
+                self.assertEqual(sp.simplify(call('ztrans', [f], 1)[0] - F), 0)
+
     def test_held_transforms_show_as_calls(self):
         held = [call(name, [f], 1)[0] for name, f in (
             ('laplace', 1 / t), ('ilaplace', sp.exp(s ** 2)), ('fourier', sp.gamma(x)),

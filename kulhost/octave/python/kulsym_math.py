@@ -1074,7 +1074,7 @@ def _ztrans_term(e, n, z):
 def _iztrans_term(e, z, n):
     """f(n) from a rational F(z): the partial fractions of F(z)/z, each
     c*z/(z - p)^m being c*nchoosek(n, m - 1)*p^(n - m + 1) and each c*z^(1 - m)
-    a kroneckerDelta at n = m - 1."""
+    a kroneckerDelta at n = m - 1 (SymPy may write z - p as (a*z - a*p))."""
     if not e.has(z):
         return e * sp.KroneckerDelta(n, 0)
     g = sp.cancel(e / z)
@@ -1088,11 +1088,23 @@ def _iztrans_term(e, z, n):
         if base == z and m.is_integer and m >= 1:
             total += c * sp.KroneckerDelta(n, m - 1)
             continue
-        p = z - base if sp.diff(base, z) == 1 else None
-        if p is None or not m.is_integer or m < 1 or p.has(z):
+        slope = sp.diff(base, z)
+        if slope == 0 or slope.has(z) or not m.is_integer or m < 1:
             return _held('iztrans')(e, z, n)
-        total += c * sp.expand_func(sp.binomial(n, m - 1)) * p ** (n - m + 1)
+        p = z - base / slope        # base = slope*(z - p)
+        total += c / slope ** m * sp.expand_func(sp.binomial(n, m - 1)) * p ** (n - m + 1)
     return sp.simplify(total)
+
+
+def _real_sequence(r):
+    """An inverse Z-transform tidied: powers merged, and powers of complex
+    poles (1i^n) turned back into sines and cosines where that is real."""
+    r = sp.powsimp(r)
+    if r.has(sp.I):
+        real = sp.simplify(r.rewrite(sp.exp))
+        if not real.has(sp.I):
+            return real
+    return r
 
 
 def _one_fraction(r):
@@ -1121,7 +1133,7 @@ _TRANSFORMS = [
     ('ztrans', 'n', 'z', 'w', _linear(_ztrans_term),
      'Z-transform F(z), the sum of f(n)*z^(-n) over n >= 0',
      'syms n a\n    ztrans (a^n)             % z/(z - a)'),
-    ('iztrans', 'z', 'n', 'k', _linear(_iztrans_term, sp.powsimp),
+    ('iztrans', 'z', 'n', 'k', _linear(_iztrans_term, _real_sequence),
      'inverse Z-transform f(n) of a rational F(z)',
      'syms z\n    iztrans (z/(z - 2))      % 2^n'),
 ]
