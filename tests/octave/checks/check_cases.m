@@ -45,7 +45,8 @@ function ok = same_result (got, expected)
     if (! isa (got, 'sym') || ! isequal (size (got), size (expected)))
       return;
     end
-    ok = isequaln (got, expected) || (! isempty (got) && all (isAlways (simplify (got - expected) == 0, 'Unknown', 'false')(:)));
+    ok = isequaln (got, expected) || (! isempty (got) && (is_zero (got - expected) ...
+                                                           || is_zero (rewrite (got - expected, 'exp'))));
   elseif (isnumeric (expected))
     if (! isequal (size (got), size (expected)))
       return;
@@ -55,6 +56,12 @@ function ok = same_result (got, expected)
     close = abs (got - expected) <= 1e-12 * max (1, abs (expected)) | got == expected;
     ok = all (same_nan(:)) && all (close(:) | isnan (expected(:)));
   end
+end
+
+function yes = is_zero (difference)
+  % SymPy's simplify leaves some zeros (sin(x) against its exponentials)
+  % that their exponential form shows.
+  yes = all (isAlways (simplify (difference) == 0, 'Unknown', 'false')(:));
 end
 
 function text = as_text (value)
