@@ -10,6 +10,7 @@
 #include "sym_value.hpp"
 
 #include <octave/interpreter.h>
+#include <octave/load-path.h>
 #include <octave/ov-builtin.h>
 #include <octave/ov-fcn-handle.h>
 #include <octave/ov-usr-fcn.h>
@@ -26,11 +27,25 @@ namespace kuloct {
 namespace {
 
 struct Installed {
-  octave_value original; // Octave's own function of the name, if any
+  bool hasOriginal = false; // Octave has a function of the name
+  octave_value original;    // that function, found on its first use
   octave_value ours;
   bool numeric = false; // on plain numbers it answers with numbers
 };
 std::map<std::string, Installed> installed;
+
+// Octave's own function of an installed name, as Octave would find it were
+// ours not there: a function file on the path before a built-in one.
+const octave_value &original(octave::interpreter &interp, const std::string &name,
+                             Installed &entry) {
+  if (entry.original.is_undefined()) {
+    octave::symbol_table &table = interp.get_symbol_table();
+    entry.original = table.find_user_function(name);
+    if (entry.original.is_undefined())
+      entry.original = table.find_built_in_function(name);
+  }
+  return entry.original;
+}
 
 // Whether a call goes to the sym function: a sym argument, or the class
 // name 'sym' as one (zeros(2, 'sym')).
@@ -137,8 +152,8 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
   auto it = installed.find(name);
   if (it == installed.end())
     raiseHostError("host: no sym function " + name);
-  if (it->second.original.is_defined() && !takesSym(args))
-    return interp.feval(it->second.original, args, nargout);
+  if (it->second.hasOriginal && !takesSym(args))
+    return interp.feval(original(interp, name, it->second), args, nargout);
   return answered([&] {
     octave_value_list result;
     if ((name == "sym" && symSpecial(interp, args, result)) ||
@@ -164,7 +179,7 @@ octave_value_list isaFunction(octave::interpreter &interp, const octave_value_li
   if (args.length() == 2 && isSym(args(0)) && args(1).is_string() &&
       args(1).string_value() == "sym")
     return octave_value(true);
-  return interp.feval(installed["isa"].original, args, nargout);
+  return interp.feval(original(interp, "isa", installed["isa"]), args, nargout);
 }
 
 std::string helpText(const std::string &name, const std::string &help, bool hasOriginal) {
@@ -174,14 +189,18 @@ std::string helpText(const std::string &name, const std::string &help, bool hasO
   return text;
 }
 
-void install(octave::symbol_table &table, const std::string &name, octave_builtin::meth function,
+// Whether Octave has a function of the name, asked of its tables (not of
+// the disk: find_function would look at the path's folders for each name).
+void install(octave::interpreter &interp, const std::string &name, octave_builtin::meth function,
              const std::string &help) {
   Installed &entry = installed[name];
   if (entry.ours.is_defined())
     return;
-  entry.original = table.find_function(name);
-  auto *builtin = new octave_builtin(function, name, "kulsympy",
-                                     helpText(name, help, entry.original.is_defined()));
+  octave::symbol_table &table = interp.get_symbol_table();
+  entry.hasOriginal = table.find_built_in_function(name).is_defined() ||
+                      !interp.get_load_path().find_fcn(name).empty();
+  auto *builtin =
+      new octave_builtin(function, name, "kulsympy", helpText(name, help, entry.hasOriginal));
   builtin->lock();
   entry.ours = octave_value(builtin);
   table.install_cmdline_function(name, entry.ours);
@@ -190,17 +209,16 @@ void install(octave::symbol_table &table, const std::string &name, octave_builti
 } // namespace
 
 void installSymFunctions(octave::interpreter &interp) {
-  octave::symbol_table &table = interp.get_symbol_table();
   // Octave's own disp, display and char reach the value type's print and
   // text (display calls disp), so they stay Octave's.
   const std::set<std::string> answeredByTheType = {"disp", "display", "char"};
   for (const auto &[name, help] : sym::functionTable())
     if (answeredByTheType.count(name) == 0)
-      install(table, name, symFunction, help);
+      install(interp, name, symFunction, help);
   for (const std::string &name : sym::numericOnDoubles())
     if (auto it = installed.find(name); it != installed.end())
       it->second.numeric = true;
-  install(table, "isa", isaFunction,
+  install(interp, "isa", isaFunction,
           "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
 }
 
