@@ -2060,8 +2060,9 @@ def _subs(s, *rest):
         old, new = (s.vars[0] if isinstance(s, SymFun) else default_variable(formula)), rest[0]
     else:
         old, new = rest
+    relation = isinstance(formula, _sp.logic.boolalg.Boolean) and not isinstance(formula, _sp.Symbol)
     if (isinstance(formula, _sp.Basic) and isinstance(old, _sp.Symbol)
-            and isinstance(new, _sp.Basic) and not isinstance(formula, _sp.logic.boolalg.Boolean)):
+            and isinstance(new, _sp.Basic) and not relation):
         result = formula.subs(old, new)         # the common case, kept short
     else:
         pairs = _subs_pairs(old, new)
