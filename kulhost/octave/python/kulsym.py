@@ -219,12 +219,19 @@ def call(name, args, nargout):
     row = FUNCTIONS.get(name)
     if row is None:
         raise Error(f"'{name}' is not defined for sym values")
-    if row.nargout:
-        outputs = row.function(*args, nargout=max(nargout, 1))
-        return tuple(outputs)
-    if nargout > 1:
+    if nargout > 1 and not row.nargout:
         raise Error(f'{name}: called with too many outputs')
-    return (row.function(*args),)
+    try:
+        if row.nargout:
+            return tuple(row.function(*args, nargout=max(nargout, 1)))
+        return (row.function(*args),)
+    except TypeError as error:
+        # raised in this frame: the row's parameters do not take these
+        # arguments (a TypeError from inside the row has frames below)
+        if error.__traceback__.tb_next is None:
+            few = 'missing' in str(error)
+            raise Error(f"{name}: called with too {'few' if few else 'many'} inputs") from None
+        raise
 
 
 # ---- helpers the function modules share ----------------------------------------
