@@ -307,6 +307,8 @@ class Errors(unittest.TestCase):
         ('det', [M(1, sp.Eq(x, 1), 2)], 1, 'det: A must be a matrix of expressions or numbers'),
         ('orth', [M(1, 1, 2), 'normalise'], 1, "orth: option must be one of 'skipnormalization'"),
         ('lu', [M(2, 1, 2, 3, 4)], 6, 'lu: called with too many outputs'),
+        ('kron', [x], 1, 'kron: called with too few inputs'),
+        ('trace', [x, x], 1, 'trace: called with too many inputs'),
     ]
 
     def test_errors(self):
