@@ -1,0 +1,159 @@
+% Linear algebra and array functions on sym arrays, each row checked by
+% value (see checks/check_cases.m): factorisations by the identities that
+% define them, the rest by their exact results; then the refusals.
+syms x y a b
+A = sym ([2 1; 1 2]);
+M = sym ([1 2; 3 4]);
+B = [a b; b a];
+J2 = sym ([1 1; 0 1]);
+S = sym ([4 2; 2 5]);
+Z = sym (zeros (2));
+[V, D] = eig (A);
+[Vd, Dd, pd] = eig (J2);
+[L, U] = lu (M);
+[L3, U3, P3] = lu (sym ([0 1; 1 0]));
+[Lv, Uv, pv] = lu (sym ([0 1; 1 0]), 'vector');
+[Q, R] = qr (M);
+[Qp, Rp, Pp] = qr (M);
+[Qe, Re] = qr (sym ([1 2; 3 4; 5 6]), 'econ');
+Rc = chol (S);
+[Rn, pn] = chol (sym ([1 2; 2 1]));
+[Rs, ps, Ss] = chol (S);
+[Vj, Jj] = jordan (sym ([3 1; -1 1]));
+[Us, Ssv, Vs] = svd (sym ([1 2; 3 4]));
+[mx, imx] = max (sym ([1 5 3]));
+[sorted, order] = sort (sym ([3 1 2]));
+[rr, cc] = find (sym ([0 1; 1 0]));
+
+check_cases ({
+  % determinant, inverse, rank, trace
+  'det (B)',                               a^2 - b^2
+  'det (sym (magic (4)))',                 sym(0)
+  'inv (M)',                               [-2, 1; sym(3)/2, -sym(1)/2]
+  'inv (B)',                               [a, -b; -b, a]/(a^2 - b^2)
+  'rank (sym ([1 2; 2 4]))',               1
+  'rank (B)',                              2
+  'trace (B)',                             2*a
+  % eigenvalues and vectors, characteristic polynomial, defective matrices
+  'eig (A)',                               sym([1; 3])
+  'eig (J2)',                              sym([1; 1])
+  'eig (B)',                               [a - b; a + b]
+  'A*V - V*D',                             Z
+  'D',                                     sym([1 0; 0 3])
+  'Vd',                                    sym([1; 0])
+  'J2*Vd - Vd*Dd(pd, pd)',                 sym([0; 0])
+  'charpoly (A)',                          sym([1 -4 3])
+  'charpoly (A, x)',                       x^2 - 4*x + 3
+  % spaces and echelon form
+  'null (sym ([1 2; 2 4]))',               sym([-2; 1])
+  'size (null (sym (eye (2))))',           [2 0]
+  'orth (sym ([1 1; 1 1]))',               [sqrt(sym(2))/2; sqrt(sym(2))/2]
+  'orth (sym ([1 1; 1 2]), ''skipnormalization'')', [1, -sym(1)/2; 1, sym(1)/2]
+  'rref (sym ([1 2 3; 4 5 6]))',           sym([1 0 -1; 0 1 2])
+  % factorisations by their identities
+  'L*U - M',                               Z
+  'lu (M)',                                sym([1 2; 3 -2])
+  'P3*sym ([0 1; 1 0]) - L3*U3',           Z
+  'pv',                                    [2 1]
+  'Q*R - M',                               Z
+  'Q''*Q',                                 sym(eye(2))
+  'R(2, 1)',                               sym(0)
+  'M*Pp - Qp*Rp',                          Z
+  'size (Qe)',                             [3 2]
+  'Qe*Re - sym ([1 2; 3 4; 5 6])',         sym(zeros(3, 2))
+  'Rc',                                    sym([2 1; 0 2])
+  'chol (S, ''lower'')',                   sym([2 0; 1 2])
+  'Rc''*Rc - S',                           Z
+  'pn',                                    2
+  'Rn',                                    sym(1)
+  'Ss''*S*Ss - Rs''*Rs',                   Z
+  'ps',                                    0
+  'jordan (J2)',                           J2
+  'Jj',                                    sym([2 1; 0 2])
+  'Vj\sym ([3 1; -1 1])*Vj - Jj',          Z
+  'svd (A)',                               sym([3; 1])
+  'svd (M)',                               [sqrt(15 + sqrt(sym(221))); sqrt(15 - sqrt(sym(221)))]
+  'double (Us*Ssv*Vs'')',                  [1 2; 3 4]
+  'expm (sym ([0 1; 0 0]))',               sym([1 1; 0 1])
+  'expm (sym ([0 x; -x 0]))',              [cos(x), sin(x); -sin(x), cos(x)]
+  'kron (sym ([1 2]), [x; y])',            [x, 2*x; y, 2*y]
+  % products and norms: dot conjugates its first argument
+  'dot ([x y], [1 2])',                    conj(x) + 2*conj(y)
+  'dot (sym ([1i 2]), sym ([1i 2]))',      sym(5)
+  'dot (M, sym (eye (2)))',                sym([1 4])
+  'cross ([x y 0], [0 0 1])',              [y, -x, 0]
+  'norm (sym ([3 4]))',                    sym(5)
+  'norm (M, 1)',                           sym(6)
+  'norm (M, ''fro'')',                     sqrt(sym(30))
+  'norm (M, Inf)',                         sym(7)
+  'norm (sym ([1 -3 2]), -Inf)',           sym(1)
+  'norm (sym ([1 2 2]), 3)',               sym(17)^(sym(1)/3)
+  'norm (sym ([1 2; 2 1]))',               sym(3)
+  'norm ([x y])',                          'sqrt(abs(x)^2 + abs(y)^2)'
+  % shapes: diagonals and triangles
+  'diag ([x y])',                          [x, 0; 0, y]
+  'diag ([x y], 1)',                       [0, x, 0; 0, 0, y; 0, 0, 0]
+  'diag (M)',                              sym([1; 4])
+  'diag (M, -1)',                          sym(3)
+  'tril (sym (magic (3)))',                sym([8 0 0; 3 5 0; 4 9 2])
+  'tril (sym (magic (3)), -1)',            sym([0 0 0; 3 0 0; 4 9 0])
+  'triu (sym (magic (3)), 1)',             sym([0 1 6; 0 0 7; 0 0 0])
+  % sums and products along the first non-singleton dimension, or DIM
+  'sum (M)',                               sym([4 6])
+  'sum (M, 2)',                            sym([3; 7])
+  'sum ([x y])',                           x + y
+  'sum (sym (zeros (0, 3)))',              sym([0 0 0])
+  'prod (M)',                              sym([3 8])
+  'prod (M, 2)',                           sym([2; 12])
+  'cumsum (M)',                            sym([1 2; 4 6])
+  'cumsum (M, 2)',                         sym([1 3; 3 7])
+  'cumprod ([x y 2])',                     [x, x*y, 2*x*y]
+  % comparisons by value, column by column; complex by magnitude, then angle
+  'max (sym ([1 5 3]))',                   sym(5)
+  'imx',                                   2
+  'min (M)',                               sym([1 2])
+  'max (M, [], 2)',                        sym([2; 4])
+  'max (sym ([1 2]), sym ([3 0]))',        sym([3 2])
+  'max (M, 2)',                            sym([2 2; 3 4])
+  'min (sym ([1i, -2]))',                  1i*sym(1)
+  'max (x, y)',                            'max(x, y)'
+  'sort (sym ([3 1 2]), ''descend'')',     sym([3 2 1])
+  'sorted',                                sym([1 2 3])
+  'order',                                 [2 3 1]
+  'sort (sym ([1i, -2, 1]))',              [sym(1), 1i, sym(-2)]
+  'sort ([y x])',                          [x, y]
+  'sort (sym ([pi 3 exp(1)]))',            [exp(sym(1)), sym(3), sym(pi)]
+  % flips, nonzeros, truth of elements
+  'fliplr ([x y 1])',                      [sym(1), y, x]
+  'flipud ([x; y])',                       [y; x]
+  'find ([x 0 y])',                        [1 3]
+  'rr',                                    [2; 1]
+  'cc',                                    [1; 2]
+  'nnz ([x 0 y])',                         2
+  'any (sym ([0 0; 0 1]))',                logical([0 1])
+  'all (sym ([1 1; 0 1]))',                logical([0 1])
+  'any (sym ([0 0]))',                     false
+  'all ([x^2 + 1, 1] ~= 0)',               false
+  % exact spacing
+  'linspace (sym (0), 1, 5)',              sym([0 1 2 3 4])/4
+  'numel (linspace (sym (0), 1))',         100
+  'linspace (a, b, 3)',                    [a, (a + b)/2, b]
+});
+
+% inv of a singular matrix warns and gives no usable result
+inv (sym ([1 1; 1 1]))
+
+% Bad input names the function and what it expected; nothing is assigned.
+check_errors ({
+  'r = det (sym ([1 2 3]))'
+  'r = inv (sym ([1 2 3]))'
+  'r = chol (sym ([1 2; 3 4]))'
+  'r = cross ([x y], [1 2])'
+  'r = dot ([x y], [1 2 3])'
+  'r = norm (M, ''bogus'')'
+  'r = kron (x)'
+  'r = diag (M, x)'
+  'r = sum (M, 3.5)'
+  'r = max (x > 0)'
+});
+exist ('r')
