@@ -29,9 +29,7 @@ struct SymOperators {
     return answered([&] {
       SymElements elements = sym::dataOf(operand(a))->elements;
       elements.insert(sym::dataOf(operand(b))->elements, ra_idx);
-      auto data = std::make_shared<SymData>();
-      data->elements = std::move(elements);
-      return makeSym(std::move(data));
+      return makeSym(std::move(elements));
     });
   }
 };

@@ -206,12 +206,6 @@ PyObject *zeroElement() { return invoke(held.integer, PyRef(checked(PyLong_FromL
 
 // ---- Octave values to elements ----------------------------------------------------
 
-std::shared_ptr<SymData> dataFrom(SymElements elements) {
-  auto data = std::make_shared<SymData>();
-  data->elements = std::move(elements);
-  return data;
-}
-
 SymElement integerElement(long long k) {
   PyRef value(checked(PyLong_FromLongLong(k)));
   return SymElement(invoke(held.integer, value.get()));
@@ -243,7 +237,7 @@ SymElements elementsOfPayload(PyObject *p) {
 
 std::shared_ptr<const SymData> fromPython(PyObject *newReference) {
   PyRef p(checked(newReference));
-  auto data = dataFrom(elementsOfPayload(p.get()));
+  auto data = symData(elementsOfPayload(p.get()));
   if (isInstance(p.get(), held.symfunType))
     data->vars = attribute(p.get(), "vars");
   data->payload = p.release();
@@ -285,7 +279,7 @@ std::shared_ptr<const SymData> exactReal(const NDArray &a) {
   SymElements elements(a.dims());
   for (octave_idx_type k = 0; k < a.numel(); ++k)
     elements(k) = exactElement(a(k));
-  return dataFrom(std::move(elements));
+  return symData(std::move(elements));
 }
 
 std::shared_ptr<const SymData> exactNumbers(const octave_value &v) {
@@ -303,7 +297,7 @@ std::shared_ptr<const SymData> truthValues(const boolNDArray &b) {
     Py_INCREF(t);
     elements(k) = SymElement(t);
   }
-  return dataFrom(std::move(elements));
+  return symData(std::move(elements));
 }
 
 std::shared_ptr<const SymData> integerValues(const octave_value &v) {
@@ -319,7 +313,7 @@ std::shared_ptr<const SymData> integerValues(const octave_value &v) {
     for (octave_idx_type k = 0; k < a.numel(); ++k)
       elements(k) = integerElement(a(k).value());
   }
-  return dataFrom(std::move(elements));
+  return symData(std::move(elements));
 }
 
 // ---- Octave values to Python arguments ----------------------------------------------
@@ -447,7 +441,7 @@ void retagWorkspace(PyObject *mapping) {
     if (!isSym(v))
       continue;
     const SymData &old = symOf(v).data();
-    auto data = dataFrom(old.elements);
+    auto data = symData(old.elements);
     for (octave_idx_type k = 0; k < data->elements.numel(); ++k) {
       PyRef method(attribute(data->elements(k).get(), "xreplace"));
       data->elements(k) = SymElement(invoke(method.get(), mapping));

@@ -62,12 +62,6 @@ SymData::~SymData() {
 
 namespace {
 
-std::shared_ptr<SymData> withElements(SymElements elements) {
-  auto data = std::make_shared<SymData>();
-  data->elements = std::move(elements);
-  return data;
-}
-
 Array<octave::idx_vector> indexVectors(const octave_value_list &idx) {
   Array<octave::idx_vector> vectors(dim_vector(1, idx.length()));
   for (octave_idx_type k = 0; k < idx.length(); ++k) {
@@ -101,7 +95,7 @@ octave_value defineFunction(const octave_value_list &idx, const octave_value &rh
     vars(k) = kuloct::symOf(idx(k)).data().elements(0);
   octave_value_list args;
   args.append(rhs);
-  args.append(kuloct::makeSym(withElements(std::move(vars))));
+  args.append(kuloct::makeSym(std::move(vars)));
   return kuloct::sym::call("symfun", args, 1)(0);
 }
 
@@ -119,7 +113,7 @@ octave_value_list callFunction(const SymData &f, const octave_value_list &args) 
     values(k) = args(k);
   }
   octave_value_list subs;
-  subs.append(kuloct::makeSym(withElements(f.elements)));
+  subs.append(kuloct::makeSym(f.elements));
   subs.append(octave_value(vars));
   subs.append(octave_value(values));
   return kuloct::sym::call("subs", subs, 1);
@@ -157,7 +151,7 @@ octave_value octave_sym::do_index_op(const octave_value_list &idx, bool resize_o
       return octave_value(this, true);
     SymElements picked = data_->elements.index(indexVectors(idx), resize_ok,
                                                resize_ok ? kuloct::sym::zero() : SymElement());
-    return kuloct::makeSym(withElements(std::move(picked)));
+    return kuloct::makeSym(std::move(picked));
   });
 }
 
@@ -176,7 +170,7 @@ octave_value octave_sym::subsasgn(const std::string &type, const std::list<octav
       const auto value = kuloct::sym::dataOf(rhs);
       elements.assign(indexVectors(subs), value->elements, kuloct::sym::zero());
     }
-    return kuloct::makeSym(withElements(std::move(elements)));
+    return kuloct::makeSym(std::move(elements));
   });
 }
 
@@ -194,16 +188,16 @@ octave_value octave_sym::resize(const dim_vector &dv, bool /*fill*/) const {
   return answered([&] {
     SymElements elements = data_->elements;
     elements.resize(dv, kuloct::sym::zero());
-    return kuloct::makeSym(withElements(std::move(elements)));
+    return kuloct::makeSym(std::move(elements));
   });
 }
 
 octave_value octave_sym::reshape(const dim_vector &dv) const {
-  return answered([&] { return kuloct::makeSym(withElements(data_->elements.reshape(dv))); });
+  return answered([&] { return kuloct::makeSym(data_->elements.reshape(dv)); });
 }
 
 octave_value octave_sym::permute(const Array<int> &vec, bool inv) const {
-  return answered([&] { return kuloct::makeSym(withElements(data_->elements.permute(vec, inv))); });
+  return answered([&] { return kuloct::makeSym(data_->elements.permute(vec, inv)); });
 }
 
 bool octave_sym::is_true() const {
@@ -318,6 +312,12 @@ namespace kuloct {
 
 octave_value makeSym(std::shared_ptr<const SymData> data) {
   return octave_value(new octave_sym(std::move(data)));
+}
+
+std::shared_ptr<SymData> symData(SymElements elements) {
+  auto data = std::make_shared<SymData>();
+  data->elements = std::move(elements);
+  return data;
 }
 
 } // namespace kuloct
