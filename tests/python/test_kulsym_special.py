@@ -142,6 +142,14 @@ class ExactValues(unittest.TestCase):
         ('powermod', [I(3), I(200), I(7)], I(pow(3, 200, 7))),
         ('powermod', [I(3), I(-1), I(7)], I(5)),
         ('jacobiSymbol', [I(2), I(7)], I(1)),
+        ('isPrimitiveRoot', [I(3), I(7)], True),
+        ('isPrimitiveRoot', [I(2), I(7)], False),     # 2^3 = 1 mod 7
+        ('isPrimitiveRoot', [I(2), I(8)], False),     # not coprime
+        ('factorIntegerPower', [I(8)], row(2, 3)),
+        ('factorIntegerPower', [I(12)], row(12, 1)),
+        ('factorIntegerPower', [I(-27)], row(-3, 3)),
+        ('eulergamma', [], sp.EulerGamma),
+        ('catalan', [], sp.Catalan),
     ]
 
     def test_values(self):
@@ -242,6 +250,8 @@ class Errors(unittest.TestCase):
         ('rectangularPulse', [I(2), I(1), x], 'rectangularPulse: A must not be greater than B'),
         ('gamma', ['text'], 'gamma: argument 1 must be a sym or a number'),
         ('zeta', [I(-1), x], 'zeta: the order N must be a nonnegative integer'),
+        ('isPrimitiveRoot', [I(3), I(0)], 'isPrimitiveRoot: N must be positive integers'),
+        ('factorIntegerPower', [x], 'factorIntegerPower: argument 1 must be integers (x is not)'),
     ]
 
     def test_errors(self):

@@ -514,6 +514,61 @@ def divisors(n):
     return array(1, len(values), [sp.Integer(v) for v in values])
 
 
+def _integer_elements(name, value, position):
+    """(rows, cols, ints) of an argument that must hold integers."""
+    rows, cols, flat = parts(_operand(name, value, position))
+    for e in flat:
+        if not (isinstance(e, sp.Expr) and e.is_Integer):
+            raise Error(f'{name}: argument {position} must be integers ({e} is not)')
+    return rows, cols, [int(e) for e in flat]
+
+
+@kulsym.octave_function('isPrimitiveRoot', help='''
+-- isPrimitiveRoot (A, N)
+Whether A is a primitive root modulo N: its powers run through every residue
+coprime to N (a logical array, element by element; N positive).
+    isPrimitiveRoot (sym (3), sym (7))   % true
+''')
+def isPrimitiveRoot(a, n):
+    ra, ca, av = _integer_elements('isPrimitiveRoot', a, 1)
+    rn, cn, nv = _integer_elements('isPrimitiveRoot', n, 2)
+    rows, cols = kulsym.broadcast_shape('isPrimitiveRoot', (ra, ca), (rn, cn))
+    count = rows * cols
+    av, nv = (av * count if len(av) == 1 else av), (nv * count if len(nv) == 1 else nv)
+    if any(m < 1 for m in nv):
+        raise Error('isPrimitiveRoot: N must be positive integers')
+    verdicts = [bool(sp.gcd(x, m) == 1 and sp.is_primitive_root(x % m, m)) if m > 1 else x % 1 == 0
+                for x, m in zip(av, nv)]
+    return verdicts[0] if count == 1 else Numbers(rows, cols, verdicts, logical=True)
+
+
+@kulsym.octave_function('factorIntegerPower', nargout=True, help='''
+-- factorIntegerPower (N)
+-- [B, E] = factorIntegerPower (N)
+N as a perfect power B^E with the largest exponent E (B^1 when N is no
+perfect power); one output gives [B, E].
+    [b, e] = factorIntegerPower (sym (8))   % 2, 3
+''')
+def factorIntegerPower(n, nargout=1):
+    if nargout > 2:
+        raise Error('factorIntegerPower: called with too many outputs')
+    rows, cols, flat = _integer_elements('factorIntegerPower', n, 1)
+    if rows * cols != 1:
+        raise Error(f'factorIntegerPower: N must be an integer scalar, not {rows}x{cols}')
+    power = sp.perfect_power(flat[0]) if abs(flat[0]) > 1 else False
+    base, exponent = (sp.Integer(power[0]), sp.Integer(power[1])) if power else (sp.Integer(flat[0]), sp.S.One)
+    return (array(1, 2, [base, exponent]),) if nargout == 1 else (base, exponent)
+
+
+# The constants the interface names as functions of no arguments.
+for _name, _constant, _value in [('eulergamma', sp.EulerGamma, '0.5772...'),
+                                 ('catalan', sp.Catalan, '0.9159...')]:
+    kulsym.octave_function(_name, help=f'''
+-- {_name} ()
+The constant {_name} ({_value}) as an exact sym; vpa ({_name}) evaluates it.
+''')(lambda constant=_constant: constant)
+
+
 # The interface's special functions answer doubles with doubles (heaviside (0)
 # is 0.5). The rows see doubles as exact numbers, so the adapter, which knows
 # whether an argument was a sym, turns the result of a call without one into
