@@ -1,5 +1,5 @@
 # Writes the Octave package archive from the source tree:
-#   cmake -DSOURCE_DIR=... -DVERSION=... -DARCHIVE=.../kulsympy-VERSION.tar.gz -P make_archive.cmake
+#   cmake -DSOURCE_DIR=... -DVERSION=... -DARCHIVE=.../kulsympy-VERSION.tar.gz -DPYTHON=... -P make_archive.cmake
 # Octave's layout: kulsympy-VERSION/ holds DESCRIPTION, COPYING (the licence)
 # and INDEX, and src/, where `pkg install` runs ./configure and make. src/ is
 # this project's CMake tree cut down to the plug-in, the Python bridge and the
@@ -48,6 +48,10 @@ string(TIMESTAMP DATE "%Y-%m-%d" UTC) # SOURCE_DATE_EPOCH, when set, fixes it
 configure_file("${here}/DESCRIPTION.in" "${stage}/${top}/DESCRIPTION" @ONLY)
 configure_file("${SOURCE_DIR}/LICENSE" "${stage}/${top}/COPYING" COPYONLY)
 configure_file("${here}/INDEX" "${stage}/${top}/INDEX" COPYONLY)
+# The sym functions, read from their table by the build's Python.
+execute_process(COMMAND "${PYTHON}" "${here}/write_index.py" "${SOURCE_DIR}/kulhost/octave"
+                OUTPUT_VARIABLE sym_index COMMAND_ERROR_IS_FATAL ANY)
+file(APPEND "${stage}/${top}/INDEX" "${sym_index}")
 file(COPY "${here}/configure" "${here}/Makefile" DESTINATION "${stage}/${top}/src")
 
 file(REMOVE "${ARCHIVE}")
