@@ -273,8 +273,6 @@ class Algebra(Check):
             ('rewrite', (sp.cos(x), 'exp'), 1, sp.exp(sp.I * x) / 2 + sp.exp(-sp.I * x) / 2),
             ('rewrite', (sp.tan(x), 'sincos'), 1, sp.sin(x) / sp.cos(x)),
             ('rewrite', (sp.cos(x), 'sin'), 1, 1 - 2 * sp.sin(x / 2) ** 2),
-            ('rewrite', (sp.exp(x) + sp.tanh(x), 'sinhcosh'), 1,
-             sp.cosh(x) + sp.sinh(x) + sp.sinh(x) / sp.cosh(x)),
             ('rewrite', (sp.sin(x), 'tan'), 1, 2 * sp.tan(x / 2) / (sp.tan(x / 2) ** 2 + 1)),
             ('rewrite', (sp.atan(x), 'log'), 1, sp.atan(x).rewrite(sp.log)),
             ('partfrac', ((x ** 2 + 1) / (x ** 2 - 1),), 1, 1 - 1 / (x + 1) + 1 / (x - 1)),

@@ -1467,15 +1467,6 @@ def _sincos(e):
     return e.rewrite(sp.cos) if e.has(sp.exp) else e
 
 
-def _sinhcosh(e):
-    """tanh, coth, sech, csch and exponentials in sinh and cosh
-    (exp(a) = cosh(a) + sinh(a))."""
-    e = e.replace(sp.tanh, lambda a: sp.sinh(a) / sp.cosh(a)).replace(
-        sp.coth, lambda a: sp.cosh(a) / sp.sinh(a)).replace(
-        sp.sech, lambda a: 1 / sp.cosh(a)).replace(sp.csch, lambda a: 1 / sp.sinh(a))
-    return e.replace(sp.exp, lambda a: sp.cosh(a) + sp.sinh(a))
-
-
 def _in_sines(e):
     """In sines: cos(a) = 1 - 2*sin(a/2)^2."""
     return _sincos(e).replace(sp.cos, lambda a: 1 - 2 * sp.sin(a / 2) ** 2)
@@ -1493,15 +1484,15 @@ _REWRITE_TARGETS = {
     'asinh': sp.asinh, 'acosh': sp.acosh, 'atanh': sp.atanh, 'acoth': sp.acoth,
     'heaviside': sp.Heaviside, 'piecewise': sp.Piecewise, 'gamma': sp.gamma,
 }
-_REWRITE_FORMS = {'sincos': _sincos, 'sinhcosh': _sinhcosh, 'sin': _in_sines, 'cos': _in_cosines}
+_REWRITE_FORMS = {'sincos': _sincos, 'sin': _in_sines, 'cos': _in_cosines}
 
 
 @_octave_function('rewrite', help='''
 -- rewrite (EXPR, TARGET)
 EXPR written in terms of TARGET, element by element: 'exp', 'log',
-'sincos', 'sinhcosh', 'sin', 'cos', 'tan', 'cot', 'sqrt', 'sinh', 'cosh',
-'tanh', 'coth', the inverse trigonometric and hyperbolic names ('asin',
-'atanh', ...), 'heaviside', 'piecewise' or 'gamma'.
+'sincos', 'sin', 'cos', 'tan', 'cot', 'sqrt', 'sinh', 'cosh', 'tanh',
+'coth', the inverse trigonometric and hyperbolic names ('asin', 'atanh',
+...), 'heaviside', 'piecewise' or 'gamma'.
 
     syms x
     rewrite (cos (x), 'exp')          % exp(-x*1i)/2 + exp(x*1i)/2
