@@ -236,6 +236,36 @@ class Calculus(Check):
         self.assertEqual([kulsym_text.text(h) for h in held], [
             'laplace(1/t, t, s)', 'ilaplace(exp(s^2), s, t)', 'fourier(gamma(x), x, w)',
             'ifourier(gamma(w), w, x)', 'ztrans(exp(n^2), n, z)', 'iztrans(exp(1/z), z, n)'])
+        f = sp.Function('f')
+        self.assertEqual(call('ilaplace', [call('laplace', [f(t)], 1)[0]], 1)[0], f(t))
+
+    def test_steps_and_pulses(self):
+        """A step anywhere (and so a pulse, two steps): the impulses cancel."""
+        self.assertEqual(call('fourier', [sp.Heaviside(x - 1)], 1)[0],
+                         pi * sp.DiracDelta(w) - sp.I * sp.exp(-sp.I * w) / w)
+        pulse = call('fourier', [sp.Heaviside(x + R(1, 2)) - sp.Heaviside(x - R(1, 2))], 1)[0]
+        self.assertEqual(sp.simplify(pulse.rewrite(sp.sin) - 2 * sp.sin(w / 2) / w), 0)
+
+    def test_fourier_parameters(self):
+        """sympref's [c s]: the kernel c*exp(1i*s*w*x), the inverse to match;
+        'default' restores [1 -1]."""
+        try:
+            self.assertEqual(call('sympref', ['FourierParameters', row(1, 1)], 1)[0], row(1, -1))
+            self.assertEqual(call('fourier', [sp.DiracDelta(x - 1)], 1)[0], sp.exp(sp.I * w))
+            call('sympref', ['FourierParameters', row(1 / (2 * pi), -2 * pi)], 1)
+            self.assertEqual(call('fourier', [sp.exp(-pi * x ** 2)], 1)[0], sp.exp(-pi * w ** 2) / (2 * pi))
+            self.assertEqual(call('ifourier', [call('fourier', [sp.exp(-x ** 2)], 1)[0]], 1)[0], sp.exp(-x ** 2))
+            call('sympref', ['HeavisideAtOrigin', I(1)], 1)
+            self.assertEqual(call('sympref', [], 1)[0],
+                             {'FourierParameters': row(1 / (2 * pi), -2 * pi), 'HeavisideAtOrigin': 1})
+        finally:
+            call('sympref', ['default'], 1)
+        self.assertEqual(call('sympref', ['fourierparameters'], 1)[0], row(1, -1))
+        for args, message in ((['FourierParameters', row(1, 0)], "'FourierParameters' must be"),
+                              (['Colour'], "unknown preference 'Colour'"), ([I(1)], 'PREF must be')):
+            with self.assertRaises(Error) as caught:
+                call('sympref', args, 1)
+            self.assertIn(message, str(caught.exception))
 
 
 class Algebra(Check):

@@ -895,6 +895,8 @@ def _laplace_term(e, t, s):
 
 
 def _ilaplace_term(e, s, t):
+    if isinstance(e, sp.LaplaceTransform) and e.args[2] == s:   # laplace(f(t)) held
+        return e.args[0].subs(e.args[1], t)
     try:
         r = sp.inverse_laplace_transform(e, s, t)
     except (NotImplementedError, ValueError, TypeError):
@@ -934,8 +936,13 @@ def _fourier_term(e, x, w):
         a = sp.solve(e.args[0], x)
         if len(a) == 1 and sp.diff(e.args[0], x).is_number:
             return sp.exp(-sp.I * a[0] * w) / abs(sp.diff(e.args[0], x))
-    if e == sp.Heaviside(x):
-        return sp.pi * sp.DiracDelta(w) - sp.I / w
+    if isinstance(e, sp.Heaviside):
+        # a step at c: pi*dirac(w) - 1i*exp(-1i*c*w)/w (the impulse times
+        # exp(-1i*c*w) is the impulse: that factor is 1 at w = 0)
+        slope = sp.diff(e.args[0], x)
+        if slope.is_positive and not slope.has(x):
+            c = -e.args[0].subs(x, 0) / slope
+            return sp.pi * sp.DiracDelta(w) - sp.I * sp.exp(-sp.I * c * w) / w
     # only a frequency shift that may be real: exp(-x)*heaviside(x) is an
     # integral, and a step or impulse shifted off the real line means nothing
     shift, rest = sp.S.Zero, sp.S.One
@@ -981,6 +988,85 @@ def _ifourier_term(e, w, x):
     if r is None or r.has(sp.InverseFourierTransform) or r.has(k):
         return _held('ifourier')(e, w, x)
     return _with_parity(r, e, w, x)
+
+
+# sympref: the session's preferences the functions read, each a (default,
+# check) where check makes a given value the stored one or raises. They are
+# kept in kulsym.preferences (only those set), where heaviside finds its own.
+def _fourier_parameters(value):
+    flat = kulsym.parts(value)[2] if isinstance(value, (sp.Basic, Array)) else ()
+    if len(flat) != 2 or not all(isinstance(v, sp.Expr) and v.is_real and v.is_number for v in flat) \
+            or flat[1] == 0:
+        raise Error("sympref: 'FourierParameters' must be two real numbers [c s], s nonzero")
+    return Array(1, 2, tuple(flat))
+
+
+def _heaviside_value(value):
+    if not (isinstance(value, sp.Expr) and value.is_number):
+        raise Error("sympref: 'HeavisideAtOrigin' must be a number")
+    return value
+
+
+_PREFERENCES = {
+    'FourierParameters': (Array(1, 2, (sp.S.One, sp.S.NegativeOne)), _fourier_parameters),
+    'HeavisideAtOrigin': (sp.S.Half, _heaviside_value),
+}
+kulsym.preferences = getattr(kulsym, 'preferences', {})
+
+
+def _preference(name):
+    return kulsym.preferences.get(name, _PREFERENCES[name][0])
+
+
+@_octave_function('sympref', help='''
+-- sympref ()
+-- sympref (PREF)
+-- sympref (PREF, VALUE)
+-- sympref (PREF, 'default')
+-- sympref ('default')
+Reads or sets a preference of the symbolic functions for this session:
+'FourierParameters' ([c s] of fourier's kernel c*exp(1i*s*w*x), [1 -1] by
+default) and 'HeavisideAtOrigin' (heaviside (0), 1/2 by default). Setting
+one returns its old value; 'default' restores the default (of all, alone).
+All preferences at once are a struct.
+
+    old = sympref ('FourierParameters', [1/(2*pi) 1]);
+    sympref ('FourierParameters', 'default');
+''')
+def _sympref(name=None, value=None):
+    def everything():
+        return {n: _preference(n) for n in _PREFERENCES}
+    if name is None:
+        return everything()
+    if not isinstance(name, str):
+        raise Error('sympref: PREF must be the name of a preference')
+    if name.lower() == 'default' and value is None:
+        old = everything()
+        kulsym.preferences.clear()
+        return old
+    known = {n.lower(): n for n in _PREFERENCES}
+    if name.lower() not in known:
+        raise Error(f"sympref: unknown preference '{name}' (known: "
+                    + ', '.join(f"'{n}'" for n in _PREFERENCES) + ')')
+    name = known[name.lower()]
+    old = _preference(name)
+    if isinstance(value, str) and value.lower() == 'default':
+        kulsym.preferences.pop(name, None)
+    elif value is not None:
+        kulsym.preferences[name] = _PREFERENCES[name][1](value)
+    return old
+
+
+def _with_fourier_parameters(transform, inverse):
+    """fourier with the kernel c*exp(1i*s*w*x) of sympref: c*F(-s*w), F the
+    transform of kernel exp(-1i*w*x); ifourier accordingly |s|/c*f(-s*x)."""
+    def scaled(e, x, w):
+        c, s = _preference('FourierParameters').flat
+        if (c, s) == (1, -1):
+            return transform(e, x, w)
+        at = sp.Dummy(w.name)
+        return (abs(s) / c if inverse else c) * transform(e, x, at).subs(at, -s * w)
+    return scaled
 
 
 def _held(name):
@@ -1123,10 +1209,10 @@ _TRANSFORMS = [
     ('ilaplace', 's', 't', 'x', _linear(_ilaplace_term),
      'inverse Laplace transform f(t) (for t >= 0)',
      'syms s a\n    ilaplace (1/(s - a))     % exp(a*t)'),
-    ('fourier', None, 'w', 'v', _fourier,
+    ('fourier', None, 'w', 'v', _with_fourier_parameters(_fourier, False),
      'Fourier transform F(w), the integral of f(x)*exp(-1i*w*x) over the real line',
      'syms x\n    fourier (exp (-x^2))     % sqrt(pi)*exp(-w^2/4)'),
-    ('ifourier', 'w', 'x', 't', _linear(_ifourier_term),
+    ('ifourier', 'w', 'x', 't', _with_fourier_parameters(_linear(_ifourier_term), True),
      'inverse Fourier transform f(x), 1/(2*pi) times the integral of '
      'F(w)*exp(1i*w*x) over the real line',
      'syms w\n    ifourier (sqrt (sym (pi))*exp (-w^2/4))   % exp(-x^2)'),
