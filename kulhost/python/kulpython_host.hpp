@@ -76,7 +76,8 @@ bool isKeywordArguments(PyObject *o);
 // operator (^ and .^ are **, .* is *, ./ is /, a \ b is b / a), except where
 // a side is a SymPy matrix (sympy.MatrixBase): * and ^ the matrix product and
 // power, A / B = A * B**-1 (by a scalar: each element), .* ./ .^ element by
-// element (with a scalar, or a matrix of the same shape), A \ B = A.solve(B).
+// element (with a scalar, or a matrix of the same shape), A \ B = A.solve(B),
+// + and - with a scalar on each element (of two matrices, SymPy's own).
 // A host matrix of numbers on the other side must already be a SymPy matrix
 // (exactMatrixBeside). An unknown op is a ValueError.
 PyObject *binary(const char *op, PyObject *a, PyObject *b);
