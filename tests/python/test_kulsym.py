@@ -151,6 +151,9 @@ class Operators(Fresh):
         self.assertEqual(unary[".'"](matrix([[1, 2, 3], [4, 5, 6]])), matrix([[1, 4], [2, 5], [3, 6]]))
         self.assertEqual(unary['-'](v), row(-x, -1 - sp.I))
         self.assertEqual(unary['!'](sp.Eq(x, 1)), sp.Ne(x, 1))
+        self.assertEqual(unary['~'](sp.Lt(0, x)), sp.Not(sp.Lt(0, x), evaluate=False))  # not x <= 0
+        self.assertEqual(kulsym.call('subs', [unary['~'](sp.Lt(0, x)), x, sp.Integer(-1)], 1)[0],
+                         sp.Not(sp.Lt(0, -1, evaluate=False), evaluate=False))
 
     def test_symbolic_functions(self):
         f, g = SymFun(x ** 2, (x,)), SymFun(x + 1, (x,))

@@ -808,7 +808,12 @@ def _transpose(a):
 
 
 def _not(e):
-    return _sp.Not(_condition('operator !', e))
+    """~e; an inequality stays negated, ~(0 < x), as the interface shows it
+    (SymPy would turn it into x <= 0, which for a complex x says otherwise)."""
+    e = _condition('operator !', e)
+    if isinstance(e, (_sp.StrictLessThan, _sp.LessThan)):   # > and >= are stored so
+        return _sp.Not(e, evaluate=False)
+    return _sp.Not(e)
 
 
 unary = {
@@ -1002,6 +1007,8 @@ def _replaced(e, replace):
         return type(e)(_replaced(e.lhs, replace), _replaced(e.rhs, replace), evaluate=False)
     if isinstance(e, _sp.Contains):
         return _sp.Contains(_replaced(e.args[0], replace), e.args[1], evaluate=False)
+    if isinstance(e, _sp.Not) and isinstance(e.args[0], _sp.core.relational.Relational):
+        return _sp.Not(_replaced(e.args[0], replace), evaluate=False)   # ~(0 < x) stays so
     if isinstance(e, _sp.logic.boolalg.BooleanFunction):
         return e.func(*(_replaced(a, replace) for a in e.args))
     return replace(e)

@@ -1131,7 +1131,14 @@ _ARITHMETIC = {
 }
 _CHAINS = {'Add': 'sum', 'Sub': 'sum', 'Mult': 'product', 'Div': 'product',
            'MatMult': 'product', 'FloorDiv': 'product'}
-_UNARY_BUILD = {'USub': lambda x: -x, 'UAdd': lambda x: x, 'Invert': sp.Not}
+def _negation(e):
+    """~e as the operator builds it: a negated inequality stays so."""
+    if isinstance(e, (sp.StrictLessThan, sp.LessThan)):
+        return sp.Not(e, evaluate=False)
+    return sp.Not(e)
+
+
+_UNARY_BUILD = {'USub': lambda x: -x, 'UAdd': lambda x: x, 'Invert': _negation}
 _RELATIONS = {  # > and >= stored as < and <= with the sides swapped
     'Eq': sp.Eq, 'NotEq': sp.Ne, 'Lt': sp.Lt, 'LtE': sp.Le,
     'Gt': lambda a, b: sp.Lt(b, a), 'GtE': lambda a, b: sp.Le(b, a),
