@@ -426,6 +426,16 @@ class Solving(Check):
         self.assertEqual(call('solve', [x ** 2 > 4, x], 1)[0], EMPTY_COLUMN)
         self.assertIn('ReturnConditions', kulsym.take_warnings()[0])
 
+    def test_numeric_integrals(self):
+        """vpaintegral at digits digits, its bound forms; numbers only."""
+        self.assertTrue(near(call('vpaintegral', [sp.exp(-x ** 2), row(-oo, oo)], 1)[0], sp.sqrt(pi)))
+        self.assertTrue(near(call('vpaintegral', [sp.sin(x), I(0), pi], 1)[0], I(2)))
+        for args, message in (([x], 'needs the bounds'), ([x * y, I(0), I(1)], 'no variable but x'),
+                              ([x, I(0), y], 'the bounds must be numbers')):
+            with self.assertRaises(Error) as caught:
+                call('vpaintegral', args, 1)
+            self.assertIn(message, str(caught.exception))
+
     def test_numeric(self):
         cubic = x ** 3 - 2 * x - 5
         roots = call('vpasolve', [eq(cubic, 0), x], 1)[0]

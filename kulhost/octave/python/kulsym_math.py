@@ -378,6 +378,35 @@ def _release(f):
     return _map(_value('release', f), lambda e: e.doit())
 
 
+@_octave_function('vpaintegral', help='''
+-- vpaintegral (F, A, B)
+-- vpaintegral (F, [A B])
+-- vpaintegral (F, VAR, A, B)
+Numeric definite integral of F from A to B (numbers, Inf allowed) at digits
+significant digits, by quadrature: for integrands without closed form.
+Element by element.
+
+    syms x
+    vpaintegral (exp (-x^3), 0, 1)     % 0.80751118213967145285833318338091
+''')
+def _vpaintegral(f, *args):
+    f = _value('vpaintegral', f)
+    var, bounds = _integration_form('vpaintegral', f, list(args))
+    if bounds is None:
+        raise Error('vpaintegral: needs the bounds A and B (vpaintegral (F, A, B))')
+    for b in bounds:
+        if kulsym.free_symbols(b):
+            raise Error(f'vpaintegral: the bounds must be numbers, not {kulsym_text.text(b)}')
+
+    def integral(e):
+        others = kulsym.free_symbols(e) - {var}
+        if others:
+            raise Error('vpaintegral: F must have no variable but '
+                        f'{var} (it has {", ".join(sorted(s.name for s in others))})')
+        return sp.Integral(e, (var,) + tuple(bounds)).evalf(kulsym.digits)
+    return _map(f, integral)
+
+
 # ---- limits and series -----------------------------------------------------------
 
 
