@@ -521,6 +521,7 @@ class Errors(unittest.TestCase):
             ('dsolve', [eq(Y.diff(t), Y), Y.subs(t, 0) < 1],
              r'^dsolve: the condition .* must be an equation$'),
             ('numden', [x], r'^numden: called with too many outputs$', 3),
+            ('int', [x, 'Bogus', True], r"^int: unknown option 'Bogus' \(the options are 'Ignore"),
         ]
         for name, args, pattern, *nargout in rows:
             with self.subTest(call=f'{name}{args}'):

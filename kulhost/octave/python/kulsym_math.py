@@ -339,6 +339,10 @@ def _int(f, *args):
     f = _value('int', f)
     positional, options = _split_options('int', args, _INT_OPTIONS)
     flags = {k: _flag('int', k, v) for k, v in options.items()}
+    unknown = next((a for a in positional if isinstance(a, str)), None)
+    if unknown is not None:   # text where a variable or bound goes: a misspelt option
+        raise Error(f"int: unknown option '{unknown}' (the options are "
+                    + ', '.join(f"'{n}'" for n in _INT_OPTIONS) + ')')
     var, bounds = _integration_form('int', f, positional)
     spec = (var,) + tuple(bounds) if bounds else var
 
