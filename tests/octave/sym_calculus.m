@@ -45,6 +45,8 @@ check_cases ({
   'int (exp (x^x))',                       'int(exp(x^x), x)'
   'double (int (exp (-x^3), 0, 1))',       0.807511182139671
   'vpa (int (exp (-x^3), 0, 1), 20)',      '0.80751118213967145286'
+  'vpaintegral (exp (-x^3), 0, 1)',        0.807511182139671
+  'vpaintegral (exp (-x^2), [-inf inf])',  sqrt(pi)
   % limit: two-sided, one-sided, at infinity, unequal sides
   'limit (sin (x)/x, x, 0)',               sym(1)
   'limit (sin (x)/x)',                     sym(1)
@@ -120,5 +122,7 @@ check_errors ({
   'r = curl ([x y], [x y])'
   'r = symsum (x, 1, 2)'
   'r = jacobian (x, ''a'')'
+  'r = vpaintegral (x*y, y, 0, 2)'
+  'r = vpaintegral (x)'
 });
 exist ('r')

@@ -134,6 +134,15 @@ check_cases ({
   'all (sym ([1 1; 0 1]))',                logical([0 1])
   'any (sym ([0 0]))',                     false
   'all ([x^2 + 1, 1] ~= 0)',               false
+  % reshaping and joining, as for doubles (column by column)
+  'reshape (sym (1:6), 2, 3)',             sym([1 3 5; 2 4 6])
+  'reshape ([x y; a b], 1, 4)',            [x, a, y, b]
+  'repmat ([x y], 2, 1)',                  [x, y; x, y]
+  'cat (1, [x y], [1 2])',                 [x, y; 1, 2]
+  'cat (2, [x; y], [1; 2])',               [x, 1; y, 2]
+  'horzcat (x, y, 1)',                     [x, y, sym(1)]
+  'class (zeros (2))',                     'double'
+  'sym (eye (2))',                         sym([1 0; 0 1])
   % exact spacing
   'linspace (sym (0), 1, 5)',              sym([0 1 2 3 4])/4
   'numel (linspace (sym (0), 1))',         100
@@ -155,5 +164,7 @@ check_errors ({
   'r = diag (M, x)'
   'r = sum (M, 3.5)'
   'r = max (x > 0)'
+  'r = vertcat (x, [y 1])'
+  'r = reshape ([x y], 3, 1)'
 });
 exist ('r')

@@ -112,6 +112,31 @@ check_cases ({
   'eulergamma',                            -psi(sym(1))
   'vpa (catalan, 10)',                     '0.9159655942'
   'nextprime (sym (''100000000000000000000''))', sym('100000000000000000039')
+  % elementary functions: exact values, principal branches
+  'sin (sym (pi)/6)',                      half
+  'cos (sym (pi)/3)',                      half
+  'tan (sym (pi)/4)',                      sym(1)
+  'cot (sym (pi)/4)',                      sym(1)
+  'sec (sym (0))',                         sym(1)
+  'csc (sym (pi)/2)',                      sym(1)
+  'asin (sym (1))',                        sym(pi)/2
+  'acos (sym (0))',                        sym(pi)/2
+  'atan (sym (1))',                        sym(pi)/4
+  'acot (sym (1))',                        sym(pi)/4
+  'asec (sym (2))',                        sym(pi)/3
+  'acsc (sym (2))',                        sym(pi)/6
+  'sinh (sym (0)) + cosh (sym (0))',       sym(1)
+  'tanh (x)*cosh (x)',                     sinh(x)
+  'coth (x) - cosh (x)/sinh (x)',          sym(0)
+  'sech (sym (0)) + csch (x)*sinh (x)',    sym(2)
+  'asinh (sym (0)) + acosh (sym (1)) + atanh (sym (0))', sym(0)
+  'double (acoth (sym (2)))',              atanh(0.5)
+  'asech (sym (1))',                       sym(0)
+  'double (acsch (sym (2)))',              asinh(0.5)
+  'exp (log (x))',                         x
+  'sqrt (sym (-4))',                       2i*sym(1)
+  'sqrt (x)',                              'sqrt(x)'
+  'diff (sin (x)^2, x)',                   sin(2*x)
   % elementary functions where the interface differs from SymPy
   'sinc (half)',                           2/sym(pi)
   'nthroot (sym (-27), 3)',                sym(-3)
