@@ -190,6 +190,15 @@ class Forms(unittest.TestCase):
         self.assertTrue(equal(K, row(sp.pi / 2, sp.elliptic_k(1))))
         self.assertTrue(equal(E, row(sp.pi / 2, 1)))
 
+    def test_quotient_and_remainder(self):
+        for args, expected in (([x ** 3 + 1, x ** 2 - 1, x], (x, x + 1)), ([I(-10), I(4)], (I(-3), I(2))),
+                               ([I(10), I(-4)], (I(-2), I(2))), ([x ** 2 * y + 1, x + y, y], (x ** 2, 1 - x ** 3))):
+            with self.subTest(args=args):
+                self.assertEqual(call('quorem', args, 2), expected)
+        self.assertEqual(call('quorem', [row(7, 9), I(4)], 2), (row(1, 2), row(3, 1)))
+        with self.assertRaises(Error):
+            call('quorem', [sp.sin(x), x], 2)
+
     def test_symbolic_function_in_symbolic_function_out(self):
         f = SymFun(x ** 2, (x,))
         got = call('besselj', [I(0), f], 1)[0]

@@ -461,6 +461,45 @@ def gcd(*args, nargout=1):
     return (_gcd_or_lcm('gcd', sp.gcd, args),)
 
 
+def _quotient_and_remainder(var):
+    """(Q, R) of one pair with A = Q*B + R: integers with 0 <= R < abs(B);
+    polynomials in var with R of lower degree than B."""
+    def divide(a, b):
+        if b.is_zero:
+            raise Error('quorem: division by zero')
+        if a.is_Integer and b.is_Integer:
+            r = a % abs(b)
+            return (a - r) / b, r
+        v = var if var is not None else next(iter(sorted(kulsym.free_symbols(a) | kulsym.free_symbols(b),
+                                                         key=lambda s: s.name)), None)
+        if v is None:
+            return a / b, sp.S.Zero
+        try:
+            return sp.div(a, b, v)
+        except sp.PolynomialError:
+            raise Error(f'quorem: A and B must be polynomials in {v}') from None
+    return divide
+
+
+@kulsym.octave_function('quorem', nargout=True, help='''
+-- [Q, R] = quorem (A, B)
+-- [Q, R] = quorem (A, B, VAR)
+Quotient and remainder with A = Q*B + R, element by element: of integers
+(0 <= R < abs(B)) or of polynomials in VAR (symvar of A and B by default),
+R of lower degree than B.
+    [q, r] = quorem (x^3 + 1, x^2 - 1, x)   % x, x + 1
+''')
+def quorem(a, b, var=None, nargout=1):
+    if nargout > 2:
+        raise Error('quorem: called with too many outputs')
+    if var is not None and not isinstance(var, sp.Symbol):
+        raise Error('quorem: VAR must be a symbolic variable')
+    divide = _quotient_and_remainder(var)
+    a, b = _operand('quorem', a, 1), _operand('quorem', b, 2)
+    outputs = [kulsym.elementwise('quorem', lambda x, y, k=k: divide(x, y)[k], a, b) for k in range(nargout)]
+    return tuple(outputs)
+
+
 @kulsym.octave_function('lcm', help='''
 -- lcm (A, B, ...)
 -- lcm (A)
