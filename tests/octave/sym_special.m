@@ -5,6 +5,8 @@ syms x y n k a b
 [G, Cg, Dg] = gcd (sym (12), sym (18));
 [Ke, Ee] = ellipke (sym (0));
 half = sym (1)/2;
+[qq, qr] = quorem (x^3 + 1, x^2 - 1, x);
+[qi, ri] = quorem (sym (-10), sym (4));
 [pb, pe] = factorIntegerPower (sym (8)); pw = [pb, pe];
 
 check_cases ({
@@ -107,6 +109,8 @@ check_cases ({
   'eulerPhi (sym (10))',                   sym(4)
   'jacobiSymbol (sym (2), sym (7))',       sym(1)
   'powermod (sym (2), 10, 7)',             sym(2)
+  '[qq, qr]',                              [x, x + 1]
+  '[qi, ri]',                              sym([-3 2])
   'isPrimitiveRoot (sym ([2 3]), sym (7))', logical([0 1])
   'pw',                                    sym([2 3])
   'eulergamma',                            -psi(sym(1))
