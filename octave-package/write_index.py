@@ -7,7 +7,10 @@ import sys
 
 CATEGORIES = [('kulsym', 'Symbolic values, numbers, logic and assumptions'),
               ('kulsym_text', 'Symbolic text and numeric code'),
-              ('kulsym_math', 'Calculus, transforms, algebra and solving'),
+              ('kulsym_calculus', 'Calculus and vector calculus on sym values'),
+              ('kulsym_transforms', 'Integral transforms of sym values'),
+              ('kulsym_algebra', 'Simplification, polynomials and relations of sym values'),
+              ('kulsym_solve', 'Solving equations and differential equations with sym values'),
               ('kulsym_linalg', 'Linear algebra and array functions on sym values'),
               ('kulsym_special', 'Special functions and number theory on sym values')]
 

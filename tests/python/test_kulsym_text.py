@@ -13,6 +13,10 @@ import kulsym_text as kt
 # The modules after this one, loaded as the adapter loads them: they add the
 # names of their functions to the shared table the printer and parser use.
 import kulsym_math  # noqa: F401
+import kulsym_calculus  # noqa: F401
+import kulsym_transforms  # noqa: F401
+import kulsym_algebra  # noqa: F401
+import kulsym_solve  # noqa: F401
 import kulsym_linalg  # noqa: F401
 import kulsym_special  # noqa: F401
 
