@@ -12,7 +12,7 @@ import sympy as sp
 
 import kulsym
 import kulsym_text
-from kulsym import Array, Error, array
+from kulsym import Array, Error, SymFun, array
 from kulsym_math import (_choice, _column, _count, _default_variable, _elements, _failed, _flag,
                          _formula, _map, _octave_function, _on_sides, _pair, _positive_version,
                          _scalar, _split_options, _symvar, _value, _variable, _variables)
@@ -496,6 +496,12 @@ def _field_variables(name, f, given, count=None):
     return variables
 
 
+def _of_arguments(f, result):
+    """A vector calculus result of a symbolic function F is a symbolic
+    function of F's arguments."""
+    return SymFun(result, f.vars) if isinstance(f, SymFun) else result
+
+
 @_octave_function('jacobian', help='''
 -- jacobian (F)
 -- jacobian (F, V)
@@ -510,8 +516,8 @@ def _jacobian(f, v=None):
     elements = _field('jacobian', f, 'F')
     variables = _field_variables('jacobian', f, v)
     rows, cols = len(elements), len(variables)
-    return array(rows, cols, (sp.diff(elements[i], variables[j])
-                              for j in range(cols) for i in range(rows)))
+    return _of_arguments(f, array(rows, cols, (sp.diff(elements[i], variables[j])
+                                               for j in range(cols) for i in range(rows))))
 
 
 @_octave_function('hessian', help='''
@@ -527,7 +533,8 @@ def _hessian(f, v=None):
     e = _scalar('hessian', f)
     variables = _field_variables('hessian', f, v)
     n = len(variables)
-    return array(n, n, (sp.diff(e, variables[i], variables[j]) for j in range(n) for i in range(n)))
+    return _of_arguments(f, array(n, n, (sp.diff(e, variables[i], variables[j])
+                                         for j in range(n) for i in range(n))))
 
 
 @_octave_function('gradient', help='''
@@ -541,7 +548,7 @@ default), as a column.
 ''')
 def _gradient(f, v=None):
     e = _scalar('gradient', f)
-    return _column(sp.diff(e, x) for x in _field_variables('gradient', f, v))
+    return _of_arguments(f, _column(sp.diff(e, x) for x in _field_variables('gradient', f, v)))
 
 
 @_octave_function('divergence', help='''
@@ -558,7 +565,7 @@ def _divergence(v, x=None):
     variables = _field_variables('divergence', v, x)
     if len(field) != len(variables):
         raise Error(f'divergence: V has {len(field)} elements and X {len(variables)}')
-    return sp.Add(*(sp.diff(c, x) for c, x in zip(field, variables)))
+    return _of_arguments(v, sp.Add(*(sp.diff(c, x) for c, x in zip(field, variables))))
 
 
 def _curl_of(field, variables):
@@ -584,7 +591,7 @@ Curl of a three-dimensional vector field V with respect to the variables X
     curl ([-y, x, 0], [x y z])     % [0; 0; 2]
 ''')
 def _curl(v, x=None):
-    return _column(_curl_of(*_field3('curl', v, x)))
+    return _of_arguments(v, _column(_curl_of(*_field3('curl', v, x))))
 
 
 @_octave_function('laplacian', help='''
@@ -598,7 +605,7 @@ default): the sum of the second derivatives.
 ''')
 def _laplacian(f, x=None):
     e = _scalar('laplacian', f)
-    return sp.Add(*(sp.diff(e, v, 2) for v in _field_variables('laplacian', f, x)))
+    return _of_arguments(f, sp.Add(*(sp.diff(e, v, 2) for v in _field_variables('laplacian', f, x))))
 
 
 def _is_zero(e):
