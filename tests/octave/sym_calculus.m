@@ -91,6 +91,7 @@ check_cases ({
   'jacobian (x^2*y)',                      [2*x*y, x^2]
   'hessian (x^2*y^3)',                     [2*y^3, 6*x*y^2; 6*x*y^2, 6*x^2*y]
   'hessian (g)',                           [2*y, 2*x; 2*x, 0]
+  'class (gradient (g))',                  'symfun'
   'gradient (x^2*y)',                      [2*x*y; x^2]
   'gradient (x*y*z, [z x])',               [x*y; y*z]
   'divergence ([x^2, y*z, z], [x y z])',   2*x + z + 1
