@@ -79,6 +79,10 @@ class Solving(Check):
         self.assertTrue(near(both[0], sp.sqrt(2)) and near(both[1], sp.sqrt(2)))
         ranged = call('vpasolve', [col(x ** 2 + y ** 2 - 4, x - y), row(x, y), M(2, -3, 0, nan, nan)], 2)
         self.assertTrue(near(ranged[0], -sp.sqrt(2)) and near(ranged[1], -sp.sqrt(2)))
+        # a polynomial system: all its solutions, as of one polynomial (Newton's
+        # method from the symmetric starts would stall on x = y)
+        every = call('vpasolve', [row(eq(x + y, 3), eq(x * y, 2)), row(x, y)], 2)
+        self.assertTrue(near(every[0], col(1, 2)) and near(every[1], col(2, 1)))
 
     def test_linear_systems(self):
         self.check_rows([

@@ -391,6 +391,18 @@ def _numeric_solutions(name, equations, unknowns, init, at_random):
     if len(equations) < len(unknowns):
         raise Error(f'{name}: {len(equations)} equations for {len(unknowns)} unknowns')
     starts, ranges = _start_points(init, len(unknowns), at_random)
+    if _is_polynomial_system(equations, unknowns) and (init is None or any(ranges)):
+        # all the solutions, as of one polynomial (a start asks for the one near it)
+        try:
+            exact = sp.solve(equations, unknowns, dict=True)
+        except (NotImplementedError, ValueError):
+            exact = []
+        found = [{u: sp.N(s[u], precision) for u in unknowns} for s in exact if all(u in s for u in unknowns)]
+        found = [values for values in found if all(
+            v.is_number and _in_range(v, r) and _fits(u, v, False)
+            for (u, v), r in zip(values.items(), ranges))]
+        if found:
+            return [(values, sp.true) for values in found]
     for start in starts:
         try:
             found = sp.nsolve(equations, unknowns, [sp.sympify(s) for s in start], prec=precision)
@@ -400,6 +412,14 @@ def _numeric_solutions(name, equations, unknowns, init, at_random):
         if all(_in_range(values[u], r) and _fits(u, values[u], False) for u, r in zip(unknowns, ranges)):
             return [(values, sp.true)]
     return []
+
+
+def _is_polynomial_system(equations, unknowns):
+    """Several polynomial equations in the unknowns alone, as many as
+    unknowns and of low degree (their exact solutions are quick)."""
+    return (len(unknowns) > 1 and len(equations) == len(unknowns)
+            and all(isinstance(e, sp.Expr) and e.is_polynomial(*unknowns) and not (e.free_symbols - set(unknowns))
+                    and sp.Poly(e, *unknowns).total_degree() <= 4 for e in equations))
 
 
 def _is_start(value):
