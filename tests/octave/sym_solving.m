@@ -11,6 +11,7 @@ Du = diff (u, t);
 [X, R] = linsolve (sym ([2 1; 1 3]), sym ([1; 2]));
 [A, B] = equationsToMatrix ([x + 2*y == 3, 4*x - y == 1], [x y]);
 [m, n] = vpasolve ([x^2 + y^2 == 1, x == y], [x y], [1; 1]);
+[pa, pb] = vpasolve ([x + y == 3, x*y == 2], [x y]);
 
 check_cases ({
   % one unknown: a column of solutions
@@ -47,6 +48,7 @@ check_cases ({
   'vpasolve (sin (x) == 0, x, [2 4])',     pi
   'vpasolve ([x^2 + y^2 == 1, x == y], [x y], [1; 1])', struct('x', sqrt(2)/2, 'y', sqrt(2)/2)
   '[m, n]',                                [sqrt(2)/2, sqrt(2)/2]
+  '[pa, pb]',                              [1, 2; 2, 1]
   % linear systems
   'X',                                     sym([1; 3])/5
   'R',                                     5/16
