@@ -51,8 +51,8 @@ def _diff(f, *args):
         raise Error('diff: give the order N with one variable only')
     if n == 0:
         return f
-    spec = [(variables[0], n)] if len(variables) == 1 and n > 1 else variables
-    return _map(f, _on_sides(lambda e: sp.diff(e, *spec)))
+    wrt = [(variables[0], n)] if len(variables) == 1 and n > 1 else variables
+    return _map(f, _on_sides(lambda e: sp.diff(e, *wrt)))
 
 
 _INT_OPTIONS = ('IgnoreAnalyticConstraints', 'IgnoreSpecialCases', 'PrincipalValue', 'Hold')
@@ -132,17 +132,17 @@ def _int(f, *args):
         raise Error(f"int: unknown option '{unknown}' (the options are "
                     + ', '.join(f"'{n}'" for n in _INT_OPTIONS) + ')')
     var, bounds = _integration_form('int', f, positional)
-    spec = (var,) + tuple(bounds) if bounds else var
+    limits = (var,) + tuple(bounds) if bounds else var
 
     def integral(e):
         if flags.get('Hold'):
-            return sp.Integral(e, spec)
+            return sp.Integral(e, limits)
         if flags.get('PrincipalValue') and bounds:
             try:
-                return sp.Integral(e, spec).principal_value()
+                return sp.Integral(e, limits).principal_value()
             except (ValueError, NotImplementedError):
                 pass
-        back, over = (lambda r: r), spec
+        back, over = (lambda r: r), limits
         if flags.get('IgnoreAnalyticConstraints'):
             e, swap, back = _positive_version(e, keep=(var,) if bounds else ())
             over = (swap.get(var, var),) + tuple(bounds) if bounds else swap.get(var, var)
@@ -150,7 +150,7 @@ def _int(f, *args):
             conds = 'none' if flags.get('IgnoreSpecialCases') else 'piecewise'
             r = sp.integrate(e, over, conds=conds)
         except (NotImplementedError, sp.PolynomialError, ValueError):
-            return sp.Integral(e, spec)
+            return sp.Integral(e, limits)
         if flags.get('IgnoreSpecialCases'):
             r = _general_case(r)
         return back(_in_matlab_order(r))
