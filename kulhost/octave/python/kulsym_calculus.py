@@ -251,6 +251,8 @@ def _limit(f, *args):
             return sp.Limit(e, var, point, side)
         if side == '+-' and r is sp.zoo:
             return sp.nan
+        if r.has(sp.AccumBounds):     # oscillates (sin(1/x) at 0): no limit
+            return sp.nan
         return r
     return _map(f, _on_sides(limit))
 
