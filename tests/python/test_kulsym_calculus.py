@@ -51,7 +51,7 @@ class Calculus(Check):
             ('limit', (1 / x, x, I(0), 'left'), 1, -oo),
             ('limit', ((1 + 1 / x) ** x, x, oo), 1, sp.E),
             ('limit', (row(sp.sin(x) / x, sp.cos(x)),), 1, row(1, 1)),
-            ('limit', (sp.sin(1 / x), x, 0), 1, nan),                  # oscillates: no limit
+            ('limit', (sp.sin(1 / x), x, I(0)), 1, nan),               # oscillates: no limit
             ('limit', (sp.sin(x), x, oo), 1, nan),
             # taylor: order counts exponents below it, no order term
             ('taylor', (sp.exp(x),), 1, sum(x ** j / sp.factorial(j) for j in range(6))),
