@@ -59,6 +59,9 @@ check_cases ({
   'limit (1/x, x, 0, ''left'')',           -sym(Inf)
   'limit ([1/x, x], x, inf)',              [sym(0), sym(Inf)]
   'limit ((1 + a/n)^n, n, inf)',           exp(a)
+  'limit (sin (1/x), x, 0)',               sym(NaN)
+  'limit (x*log (x), x, 0, ''right'')',    sym(0)
+  'limit ((x^2 - 1)/(x - 1), 1)',          sym(2)
   % taylor: order counts exponents below it; expansion point; relative order
   'taylor (exp (x))',                      1 + x + x^2/2 + x^3/6 + x^4/24 + x^5/120
   'taylor (sin (x), x, ''Order'', 4)',     x - x^3/6
