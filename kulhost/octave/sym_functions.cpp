@@ -47,15 +47,18 @@ const octave_value &original(octave::interpreter &interp, const std::string &nam
   return entry.original;
 }
 
-// Whether a call goes to the sym function: a sym argument, or the class
-// name 'sym' as one (zeros(2, 'sym')).
-bool takesSym(const octave_value_list &args) {
-  for (octave_idx_type k = 0; k < args.length(); ++k) {
-    const octave_value &a = args(k);
-    if (isSym(a) || (a.is_string() && a.rows() == 1 && a.string_value() == "sym"))
+// Whether a call goes to the sym function: a sym argument, or for the
+// functions that make arrays of a class, the class name 'sym' as the last
+// (zeros(2, 'sym')).
+bool takesSym(const std::string &name, const octave_value_list &args) {
+  for (octave_idx_type k = 0; k < args.length(); ++k)
+    if (isSym(args(k)))
       return true;
-  }
-  return false;
+  static const std::set<std::string> makers = {"zeros", "ones", "eye"};
+  if (args.length() == 0 || makers.count(name) == 0)
+    return false;
+  const octave_value &last = args(args.length() - 1);
+  return last.is_string() && last.rows() == 1 && last.string_value() == "sym";
 }
 
 // sym(doubles, flag) and sym(@(x, y) ...), which kulsym's row cannot take
@@ -152,7 +155,7 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
   auto it = installed.find(name);
   if (it == installed.end())
     raiseHostError("host: no sym function " + name);
-  if (it->second.hasOriginal && !takesSym(args))
+  if (it->second.hasOriginal && !takesSym(name, args))
     return interp.feval(original(interp, name, it->second), args, nargout);
   return answered([&] {
     octave_value_list result;
@@ -161,7 +164,7 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
         (name == "subs" && subsSpecial(interp, args, result)))
       return result;
     result = sym::call(name, args, nargout);
-    if (it->second.numeric && !takesSym(args))
+    if (it->second.numeric && !takesSym(name, args))
       for (octave_idx_type k = 0; k < result.length(); ++k)
         if (isSym(result(k)))
           result(k) = result(k).as_double();
