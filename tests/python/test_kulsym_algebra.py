@@ -92,7 +92,11 @@ class Algebra(Check):
             ('isolate', (eq(a * x ** 2 + b * x + c, 0), x), 1,
              eq(x, (-b + sp.sqrt(b ** 2 - 4 * a * c)) / (2 * a))),
             ('isolate', (eq(2 * sp.exp(x), 3), sp.exp(x)), 1, eq(sp.exp(x), R(3, 2))),
+            # no closed form: the terms with x moved left
+            ('isolate', (eq(sp.sin(x) + x, 1 + y), x), 1, sp.Eq(x + sp.sin(x), y + 1, evaluate=False)),
         ])
+        integer = call('piecewise', [sp.Contains(x, sp.S.Integers), I(1), I(0)], 1)[0]
+        self.assertEqual([integer.subs(x, v) for v in (1, R(3, 2))], [1, 0])
         f = call('piecewise', [x < 0, I(-1), 0 < x, I(1)], 1)[0]
         self.assertEqual([f.subs(x, v) for v in (-2, 0, 2)], [-1, nan, 1])
         g = call('piecewise', [x < 0, I(-1), x ** 2], 1)[0]

@@ -622,7 +622,18 @@ def _isolate(eqn, expr):
     target = _scalar('isolate', expr, 'EXPR')
     try:
         solutions = sp.solve(e, target)
-    except (NotImplementedError, ValueError) as error:
+    except NotImplementedError as error:
+        if not e.has(target):
+            raise _failed('isolate', error)
+        # no closed form: the terms with EXPR on the left, the rest on the right
+        with_target, rest = sp.S.Zero, sp.S.Zero
+        for term in sp.Add.make_args(sp.expand(e)):
+            if term.has(target):
+                with_target += term
+            else:
+                rest -= term
+        return sp.Eq(with_target, rest, evaluate=False)
+    except ValueError as error:
         raise _failed('isolate', error)
     if not solutions:
         raise Error(f'isolate: cannot isolate {kulsym_text.text(target)}')
@@ -632,7 +643,7 @@ def _isolate(eqn, expr):
 def _condition(name, c):
     if isinstance(c, bool):
         return sp.true if c else sp.false
-    if isinstance(c, (sp.Rel, sp.logic.boolalg.BooleanFunction, sp.logic.boolalg.BooleanAtom)):
+    if isinstance(c, (sp.Rel, sp.logic.boolalg.BooleanFunction, sp.logic.boolalg.BooleanAtom, sp.Contains)):
         return c
     if isinstance(c, sp.Number) and c.is_real and c is not sp.nan:
         return sp.true if c != 0 else sp.false
