@@ -104,12 +104,14 @@ check_cases ({
   'isolate (exp (x) == y, x)',             x == log(y)
   'isolate (a*x + b == 0, b)',             b == -a*x
   'isolate (x + 1, x)',                    x == -1
+  'isolate (sin (x) + x == 1, x)',         'x + sin(x) == 1'
   'pw',                                    'piecewise(x < 1, 0, 1 < x, 2)'
   'subs (pw, x, [0 1 3])',                 sym([0 NaN 2])
   'subs (piecewise (x < 0 | x > 2, 1, 0), x, [-1 1 3])', sym([1 0 1])
   'diff (piecewise (x < 0, -x, x^2), x)',  'piecewise(x < 0, -1, 2*x)'
   'int (piecewise (x < 0, -x, x), x, -1, 1)', sym(1)
   'simplify (piecewise (x < 0, x^2, x^2))', x^2
+  'subs (piecewise (in (x, ''integer''), 1, 0), x, [1 3/2])', sym([1 0])
 });
 
 % Bad input names the function and what it expected; nothing is assigned.
