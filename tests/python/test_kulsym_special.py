@@ -112,6 +112,8 @@ class ExactValues(unittest.TestCase):
         ('factorial', [row(0, 5)], row(1, 120)),
         ('nchoosek', [I(5), I(2)], I(10)),
         ('nchoosek', [n, I(1)], n),
+        ('nchoosek', [n, I(2)], n * (n - 1) / 2),
+        ('nchoosek', [n, x], sp.binomial(n, x)),
         ('nchoosek', [row(x, y, z), I(2)],
          kulsym.array(3, 2, [x, x, y, y, z, z])),
         ('pochhammer', [x, I(2)], x * (x + 1)),

@@ -411,7 +411,16 @@ def nchoosek(n, k):
         if not (isinstance(k, sp.Integer) and 0 <= k <= len(flat)):
             raise Error(f'nchoosek: K must be an integer from 0 to {len(flat)}')
         return _combinations(flat, int(k))
-    return kulsym.elementwise('nchoosek', _checked('nchoosek', sp.binomial), n, k)
+    return kulsym.elementwise('nchoosek', _checked('nchoosek', _binomial), n, k)
+
+
+def _binomial(n, k):
+    """nchoosek of one pair: a small integer K and a symbolic N give the
+    product n*(n - 1)*...*(n - K + 1)/K! (as the interface answers)."""
+    value = sp.binomial(n, k)
+    if isinstance(value, sp.binomial) and k.is_Integer and 0 <= k <= 30:
+        return sp.expand_func(value)
+    return value
 
 
 def _gcd_all(name, combine, value):
