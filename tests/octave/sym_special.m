@@ -25,6 +25,8 @@ check_cases ({
   'hurwitzZeta (sym (2), sym (2))',        sym(pi)^2/6 - 1
   'factorial (sym (5))',                   sym(120)
   'nchoosek (sym (5), 2)',                 sym(10)
+  'nchoosek (n, 2)',                       n*(n - 1)/2
+  'nchoosek (n, k)',                       'nchoosek(n, k)'
   % error functions and integrals: exact where known, else the call stays
   'erf (sym (0))',                         sym(0)
   'erf (half)',                            'erf(1/2)'
