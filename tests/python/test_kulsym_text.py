@@ -113,6 +113,9 @@ READS = [
     ('Inf', sp.oo), ('-Inf', -sp.oo), ('NaN', sp.nan), ('pi', sp.pi), ('exp(1)', sp.E),
     ('sqrt(x)', sp.sqrt(x)), ('abs(x) + conj(y)', sp.Abs(x) + sp.conjugate(y)),
     ('hypot(x, y)', sp.sqrt(sp.Abs(x)**2 + sp.Abs(y)**2)),
+    ('fix(x) + round(y)', kulsym.OCTAVE_FUNCTIONS['fix'](x) + kulsym.OCTAVE_FUNCTIONS['round'](y)),
+    ('rem(x, 3)', kulsym.OCTAVE_FUNCTIONS['rem'](x, 3)),
+    ('nthroot(x, 3)', kulsym.OCTAVE_FUNCTIONS['nthroot'](x, 3)),   # not a Piecewise
     ('log10(x)', sp.log(x) / sp.log(10)), ('lambertw(-1, x)', sp.LambertW(x, -1)),
     ('f(x, y)', f(x, y)), ('sin([x, y])', A(1, 2, sp.sin(x), sp.sin(y))),
     ('lambda + in', sp.Symbol('lambda') + sp.Symbol('in')),   # Python keywords are names
@@ -295,7 +298,7 @@ SAVED = [x, I(3), R(-7, 3), F('0.1'), F('0.1', 15), sp.Symbol('p', positive=True
          sp.Limit(1 / x, x, 0, '+-'), sp.Derivative(Y(t), (t, 2)),
          sp.Subs(sp.Derivative(Y(t), t), t, 0), sp.CRootOf(x**5 + x + 3, 2),
          sp.Contains(x, sp.S.Integers), sp.hyper([1, 2], [3], x), sp.Heaviside(x, 1),
-         sp.Dummy('d') + 1, sp.true, R(1, 10) + kulsym.eps / 40, A(2, 2, x, I(1), y, x * y), A(0, 3),
+         sp.Dummy('d') + 1, sp.true, R(1, 10) + kulsym.eps / 40, kulsym.OCTAVE_FUNCTIONS['round'](x), A(2, 2, x, I(1), y, x * y), A(0, 3),
          kulsym.SymFun(x * y + 1, (y, x)), kulsym.SymFun(A(1, 2, t, t**2), (t,))]
 
 HOSTILE_FILES = [
