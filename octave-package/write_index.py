@@ -12,7 +12,7 @@ CATEGORIES = [('kulsym', 'Symbolic values, numbers, logic and assumptions'),
               ('kulsym_algebra', 'Simplification, polynomials and relations of sym values'),
               ('kulsym_solve', 'Solving equations and differential equations with sym values'),
               ('kulsym_linalg', 'Linear algebra and array functions on sym values'),
-              ('kulsym_special', 'Special functions and number theory on sym values')]
+              ('kulsym_higher', 'Special functions and number theory on sym values')]
 
 
 def main(adapter):

@@ -637,7 +637,7 @@ std::vector<std::string> numericOnDoubles() {
   Call call;
   std::vector<std::string> names;
   PyObject *special =
-      PyImport_GetModule(PyRef(checked(PyUnicode_FromString("kulsym_special"))).get());
+      PyImport_GetModule(PyRef(checked(PyUnicode_FromString("kulsym_higher"))).get());
   if (special == nullptr) {
     PyErr_Clear();
     return names;

@@ -18,7 +18,7 @@ import kulsym_transforms  # noqa: F401
 import kulsym_algebra  # noqa: F401
 import kulsym_solve  # noqa: F401
 import kulsym_linalg  # noqa: F401
-import kulsym_special  # noqa: F401
+import kulsym_higher  # noqa: F401
 
 x, y, z, t, k, n = sp.symbols('x y z t k n')
 f, Y = sp.Function('f'), sp.Function('y')

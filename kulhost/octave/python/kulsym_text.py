@@ -59,7 +59,7 @@ def _default_variable(expr):
 
 
 def _later_module(name):
-    """A module loaded after this one (kulsym_special, ...), or None before it
+    """A module loaded after this one (kulsym_higher, ...), or None before it
     is loaded (or in a test of this module alone). Looked up, never imported:
     a lookup must not load a file of that name from the working folder."""
     return sys.modules.get(name)
@@ -181,7 +181,7 @@ def _build_hypergeom(a, b, z):
 register_name('gammainc', None, _build_gammainc)
 
 # Special functions shown under the interface's names and argument orders
-# (kulsym_special adds the readers of these names, the same values its
+# (kulsym_higher adds the readers of these names, the same values its
 # functions give).
 for _matlab, _cls in [
         ('ei', sp.Ei), ('sinint', sp.Si), ('cosint', sp.Ci), ('sinhint', sp.Shi),
@@ -1302,7 +1302,7 @@ _LARGEST_POWER_BITS = 10**7
 
 def _later_function_class(name):
     """A SymPy function class the later modules define (zetaDerivative, ...)."""
-    for module in ('kulsym_math', 'kulsym_linalg', 'kulsym_special'):
+    for module in ('kulsym_math', 'kulsym_linalg', 'kulsym_higher'):
         found = getattr(_later_module(module), name, None)
         if (isinstance(found, type) and issubclass(found, sp.Function)
                 and not issubclass(found, AppliedUndef)):

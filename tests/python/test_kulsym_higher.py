@@ -1,11 +1,11 @@
-"""kulsym_special: special functions and number theory with the interface's names and orders."""
+"""kulsym_higher: special functions and number theory with the interface's names and orders."""
 import importlib.util
 import unittest
 
 import sympy as sp
 
 import kulsym
-import kulsym_special
+import kulsym_higher
 from kulsym import Array, Error, Numbers, SymFun, call
 
 x, y, n, z = sp.symbols('x y n z')
