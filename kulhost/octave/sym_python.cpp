@@ -385,7 +385,11 @@ PyObject *argumentList(const octave_value_list &args) {
 
 // ---- Python outputs to Octave values ----------------------------------------------------
 
-octave_value output(PyObject *o);
+// The variables a call sets in the caller's workspace, set once all its
+// outputs are made, so that a failure sets none.
+using Assignments = std::vector<std::pair<std::string, octave_value>>;
+
+octave_value output(PyObject *o, Assignments &assignments);
 
 octave_value numbersOutput(PyObject *o) {
   PyRef rows(attribute(o, "rows")), cols(attribute(o, "cols")), values(attribute(o, "values")),
@@ -434,7 +438,7 @@ PyObject *replaced(PyObject *mapping, PyObject *o) {
 
 // Every sym value of the caller's workspace with the symbols mapping's keys
 // replaced by its values (their assumptions changed).
-void retagWorkspace(PyObject *mapping) {
+void retagWorkspace(PyObject *mapping, Assignments &assignments) {
   octave::interpreter &interp = *octave::interpreter::the_interpreter();
   for (const std::string &name : interp.variable_names()) {
     const octave_value v = interp.varval(name);
@@ -452,11 +456,11 @@ void retagWorkspace(PyObject *mapping) {
         PyTuple_SET_ITEM(vars.get(), k, replaced(mapping, PyTuple_GET_ITEM(old.vars, k)));
       data->vars = vars.release();
     }
-    interp.assign(name, makeSym(std::move(data)));
+    assignments.emplace_back(name, makeSym(std::move(data)));
   }
 }
 
-octave_value output(PyObject *o) {
+octave_value output(PyObject *o, Assignments &assignments) {
   if (isInstance(o, held.basicType) || isInstance(o, held.arrayType) ||
       isInstance(o, held.symfunType)) {
     Py_INCREF(o);
@@ -479,14 +483,14 @@ octave_value output(PyObject *o) {
   if (PyList_Check(o)) {
     Cell cell(1, PyList_GET_SIZE(o));
     for (Py_ssize_t k = 0; k < PyList_GET_SIZE(o); ++k)
-      cell(k) = output(PyList_GET_ITEM(o, k));
+      cell(k) = output(PyList_GET_ITEM(o, k), assignments);
     return octave_value(cell);
   }
   if (PyDict_Check(o)) {
     octave_scalar_map map;
     PyObject *key = nullptr, *value = nullptr;
     for (Py_ssize_t pos = 0; PyDict_Next(o, &pos, &key, &value);)
-      map.assign(kulpy::str(key), output(value));
+      map.assign(kulpy::str(key), output(value, assignments));
     return octave_value(map);
   }
   if (isInstance(o, held.numbersType))
@@ -502,19 +506,15 @@ octave_value output(PyObject *o) {
   }
   if (isInstance(o, held.assignType)) {
     PyRef variables(attribute(o, "variables")), result(attribute(o, "result"));
-    std::vector<std::pair<std::string, octave_value>> values;
     PyObject *key = nullptr, *value = nullptr;
     for (Py_ssize_t pos = 0; PyDict_Next(variables.get(), &pos, &key, &value);)
-      values.emplace_back(kulpy::str(key), output(value));
-    octave::interpreter &interp = *octave::interpreter::the_interpreter();
-    for (const auto &[name, v] : values)
-      interp.assign(name, v);
-    return result.get() == Py_None ? octave_value() : output(result.get());
+      assignments.emplace_back(kulpy::str(key), output(value, assignments));
+    return result.get() == Py_None ? octave_value() : output(result.get(), assignments);
   }
   if (isInstance(o, held.retagType)) {
     PyRef mapping(attribute(o, "mapping")), result(attribute(o, "result"));
-    retagWorkspace(mapping.get());
-    return result.get() == Py_None ? octave_value() : output(result.get());
+    retagWorkspace(mapping.get(), assignments);
+    return result.get() == Py_None ? octave_value() : output(result.get(), assignments);
   }
   Py_INCREF(o);
   return wrapPython(o);
@@ -614,11 +614,15 @@ octave_value_list call(const std::string &name, const octave_value_list &args, i
   PyRef outputs(invoke(held.call, key.get(), list.get(), count.get()));
   PyRef items(checked(PySequence_Fast(outputs.get(), "kulsym.call must return a tuple")));
   octave_value_list values;
+  Assignments assignments;
   for (Py_ssize_t k = 0; k < PySequence_Fast_GET_SIZE(items.get()); ++k) {
-    octave_value v = output(PySequence_Fast_GET_ITEM(items.get(), k));
+    octave_value v = output(PySequence_Fast_GET_ITEM(items.get(), k), assignments);
     if (v.is_defined())
       values.append(v);
   }
+  octave::interpreter &interp = *octave::interpreter::the_interpreter();
+  for (const auto &[variable, v] : assignments)
+    interp.assign(variable, v);
   return values;
 }
 
