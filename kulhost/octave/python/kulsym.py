@@ -477,8 +477,8 @@ def flagged(rows, cols, values, flag):
 
 def _positive_integer(name, what, value, low=1, high=None):
     """value as a Python int in [low, high], else Error naming the argument."""
-    try:
-        number = _sp.sympify(value)
+    try:  # text is never read as a number here: sympify would run it
+        number = None if isinstance(value, str) else _sp.sympify(value, strict=True)
     except (TypeError, ValueError, _sp.SympifyError):
         number = None
     if (not isinstance(number, _sp.Integer) or number < low
@@ -555,7 +555,7 @@ def _as_operand(v):
         return r_value(v)
     if isinstance(v, complex):
         return _r_complex(v)
-    return _sp.sympify(v)
+    return _sp.sympify(v, strict=True)  # strict: never text, which sympify would run
 
 
 def _shape_text(shape):
@@ -920,7 +920,7 @@ def from_sympy(obj):
         return obj
     if isinstance(obj, bool):
         return _sp.true if obj else _sp.false
-    return _sp.sympify(obj)
+    return _sp.sympify(obj, strict=True)  # strict: never text, which sympify would run
 
 
 def _closeness(symbol):
