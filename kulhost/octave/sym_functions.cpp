@@ -215,12 +215,11 @@ void installSymFunctions(octave::interpreter &interp) {
   // Octave's own disp, display and char reach the value type's print and
   // text (display calls disp), so they stay Octave's.
   const std::set<std::string> answeredByTheType = {"disp", "display", "char"};
-  for (const auto &[name, help] : sym::functionTable())
-    if (answeredByTheType.count(name) == 0)
-      install(interp, name, symFunction, help);
-  for (const std::string &name : sym::numericOnDoubles())
-    if (auto it = installed.find(name); it != installed.end())
-      it->second.numeric = true;
+  for (const sym::FunctionRow &row : sym::functionTable())
+    if (answeredByTheType.count(row.name) == 0) {
+      install(interp, row.name, symFunction, row.help);
+      installed[row.name].numeric = row.numeric;
+    }
   install(interp, "isa", isaFunction,
           "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
 }

@@ -626,32 +626,15 @@ octave_value_list call(const std::string &name, const octave_value_list &args, i
   return values;
 }
 
-std::vector<std::pair<std::string, std::string>> functionTable() {
+std::vector<FunctionRow> functionTable() {
   Call call;
-  std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<FunctionRow> rows;
   PyObject *key = nullptr, *row = nullptr;
   for (Py_ssize_t pos = 0; PyDict_Next(held.functions, &pos, &key, &row);) {
-    PyRef help(attribute(row, "help"));
-    rows.emplace_back(kulpy::str(key), kulpy::str(help.get()));
+    PyRef help(attribute(row, "help")), numeric(attribute(row, "numeric"));
+    rows.push_back({kulpy::str(key), kulpy::str(help.get()), numeric.get() == Py_True});
   }
   return rows;
-}
-
-std::vector<std::string> numericOnDoubles() {
-  Call call;
-  std::vector<std::string> names;
-  PyObject *special =
-      PyImport_GetModule(PyRef(checked(PyUnicode_FromString("kulsym_higher"))).get());
-  if (special == nullptr) {
-    PyErr_Clear();
-    return names;
-  }
-  PyRef module(special);
-  PyRef listed(attribute(module.get(), "NUMERIC_ON_DOUBLES"));
-  PyRef items(checked(PySequence_List(listed.get())));
-  for (Py_ssize_t k = 0; k < PyList_GET_SIZE(items.get()); ++k)
-    names.push_back(kulpy::str(PyList_GET_ITEM(items.get(), k)));
-  return names;
 }
 
 octave_value fromDoubles(const octave_value &doubles, char flag) {

@@ -193,12 +193,15 @@ class Function:
 
     The function takes the converted arguments positionally; with nargout=True
     it also gets nargout= (the number of outputs Octave asks for, at least 1)
-    and returns a tuple of that many outputs, else it returns one output."""
+    and returns a tuple of that many outputs, else it returns one output.
+    A numeric row answers a call without a sym argument with doubles, as
+    Octave's numeric functions do (the adapter converts its result)."""
 
-    __slots__ = ('name', 'function', 'help', 'nargout')
+    __slots__ = ('name', 'function', 'help', 'nargout', 'numeric')
 
     def __init__(self, name, function, help, nargout):
         self.name, self.function, self.help, self.nargout = name, function, help, nargout
+        self.numeric = False
 
 
 FUNCTIONS = {}
@@ -212,6 +215,12 @@ def octave_function(name, help, *, nargout=False):
         FUNCTIONS[name] = Function(name, f, help.strip('\n'), nargout)
         return f
     return register
+
+
+def answers_numbers(*names):
+    """Marks the rows of names numeric: on plain numbers they answer with doubles."""
+    for name in names:
+        FUNCTIONS[name].numeric = True
 
 
 def call(name, args, nargout):

@@ -620,9 +620,9 @@ The constant {_name} ({_value}) as an exact sym; vpa ({_name}) evaluates it.
 # The interface's special functions answer doubles with doubles (heaviside (0)
 # is 0.5). The rows see doubles as exact numbers, so the adapter, which knows
 # whether an argument was a sym, turns the result of a call without one into
-# doubles (as double () does) for these names.
-NUMERIC_ON_DOUBLES = frozenset(FORMS) | {'gammainc', 'hypergeom', 'ellipke', 'nchoosek',
-                                         'gcd', 'lcm', 'divisors'}
+# doubles (as double () does) for these rows.
+kulsym.answers_numbers(*FORMS, 'gammainc', 'hypergeom', 'ellipke', 'nchoosek', 'gcd', 'lcm',
+                       'divisors')
 
 
 # ---- how the printer shows these and the parser reads them ---------------------------
