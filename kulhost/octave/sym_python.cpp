@@ -79,6 +79,25 @@ PyObject *checked(PyObject *newReference) {
   return newReference;
 }
 
+// A row or column count of a kulsym object (borrowed), never negative.
+octave_idx_type extent(PyObject *count) {
+  const Py_ssize_t n = PyLong_AsSsize_t(count);
+  if (n < 0) {
+    if (PyErr_Occurred() == nullptr)
+      throw HostError("host: a negative extent from kulsym");
+    failure();
+  }
+  return static_cast<octave_idx_type>(n);
+}
+
+// bool(o) of a borrowed object; a truth Python cannot decide is its error.
+bool truthOf(PyObject *o) {
+  const int t = PyObject_IsTrue(o);
+  if (t < 0)
+    failure();
+  return t == 1;
+}
+
 PyObject *attribute(PyObject *o, const char *name) {
   return checked(PyObject_GetAttrString(o, name));
 }
@@ -222,8 +241,7 @@ SymElements elementsOfPayload(PyObject *p) {
     return SymElements(dim_vector(1, 1), SymElement(p));
   }
   PyRef rows(attribute(p, "rows")), cols(attribute(p, "cols")), flat(attribute(p, "flat"));
-  const auto r = static_cast<octave_idx_type>(PyLong_AsSsize_t(rows.get()));
-  const auto c = static_cast<octave_idx_type>(PyLong_AsSsize_t(cols.get()));
+  const octave_idx_type r = extent(rows.get()), c = extent(cols.get());
   if (!PyTuple_Check(flat.get()) || PyTuple_GET_SIZE(flat.get()) != r * c)
     throw HostError("host: a kulsym.Array whose elements do not fill its shape");
   SymElements elements(dim_vector(r, c));
@@ -394,15 +412,14 @@ octave_value output(PyObject *o, Assignments &assignments);
 octave_value numbersOutput(PyObject *o) {
   PyRef rows(attribute(o, "rows")), cols(attribute(o, "cols")), values(attribute(o, "values")),
       logical(attribute(o, "logical"));
-  const dim_vector dv(static_cast<octave_idx_type>(PyLong_AsSsize_t(rows.get())),
-                      static_cast<octave_idx_type>(PyLong_AsSsize_t(cols.get())));
+  const dim_vector dv(extent(rows.get()), extent(cols.get()));
   PyRef items(checked(PySequence_Fast(values.get(), "Numbers.values must be a list")));
   if (PySequence_Fast_GET_SIZE(items.get()) != dv.numel())
     throw HostError("host: Numbers whose values do not fill its shape");
-  if (PyObject_IsTrue(logical.get()) == 1) {
+  if (truthOf(logical.get())) {
     boolNDArray b(dv);
     for (octave_idx_type k = 0; k < dv.numel(); ++k)
-      b(k) = PyObject_IsTrue(PySequence_Fast_GET_ITEM(items.get(), k)) == 1;
+      b(k) = truthOf(PySequence_Fast_GET_ITEM(items.get(), k));
     return octave_value(b);
   }
   bool complex = false;
@@ -663,10 +680,7 @@ PyObject *sympyObject(const SymData &data) {
 bool truth(const SymData &data) {
   Call call;
   PyRef result(invoke(held.truth, payload(data)));
-  const int t = PyObject_IsTrue(result.get());
-  if (t < 0)
-    failure();
-  return t == 1;
+  return truthOf(result.get());
 }
 
 // Text by a function of kulsym_text (a member of held, read once ready).

@@ -158,6 +158,17 @@ def _irreducible(e, variables, mode):
     return sp.factor_list(e, *gens)
 
 
+def _factor_mode(name, args):
+    """The optional variable and the 'FactorMode' of factor and partfrac:
+    (the positional arguments, at most one, and the mode)."""
+    positional, options = _split_options(name, args, ('FactorMode',))
+    mode = _choice(name, "'FactorMode'", options.get('FactorMode', 'rational'),
+                   ('rational', 'full', 'real', 'complex'))
+    if len(positional) > 1:
+        raise Error(f'{name}: called with too many inputs')
+    return positional, mode
+
+
 @_octave_function('factor', help='''
 -- factor (N)
 -- factor (F)
@@ -178,11 +189,7 @@ multiplied into the first. 'FactorMode' is 'rational' (default), 'full'
 ''')
 def _factor(f, *args):
     e = _scalar('factor', f)
-    positional, options = _split_options('factor', args, ('FactorMode',))
-    mode = _choice('factor', "'FactorMode'", options.get('FactorMode', 'rational'),
-                   ('rational', 'full', 'real', 'complex'))
-    if len(positional) > 1:
-        raise Error('factor: called with too many inputs')
+    positional, mode = _factor_mode('factor', args)
     variables = _variables('factor', positional[0]) if positional else None
     if e.is_Rational:
         return _row(_prime_factors(e))
@@ -403,11 +410,7 @@ over the rationals; F itself where the denominator does not split), 'full'
 ''')
 def _partfrac(f, *args):
     f = _value('partfrac', f)
-    positional, options = _split_options('partfrac', args, ('FactorMode',))
-    mode = _choice('partfrac', "'FactorMode'", options.get('FactorMode', 'rational'),
-                   ('rational', 'full', 'real', 'complex'))
-    if len(positional) > 1:
-        raise Error('partfrac: called with too many inputs')
+    positional, mode = _factor_mode('partfrac', args)
     var = _variable('partfrac', positional[0]) if positional else _default_variable(f)
 
     def fractions(e):
