@@ -4,6 +4,8 @@
 //   __kulsympy__ ('unload')    takes those functions away again (PKG_DEL)
 //   c = __kulsympy__ ('cell', OBJ)  a cell row of OBJ's items (cell(obj))
 //   n = __kulsympy__ ('cstructs')   C-structs Octave holds now, for tests
+//   n = __kulsympy__ ('heap')       bytes the process's heap has handed out
+//                                   and not taken back, for tests
 // and the session's end: klPluginFini from Octave's atexit, the values as
 // Octave clears them, the interpreter last.
 #include "octave_host.hpp"
@@ -15,8 +17,11 @@
 
 #include "kulpython_host.hpp" // kulpy::finalize
 
+#include <octave/auto-shlib.h>
 #include <octave/interpreter.h>
 #include <octave/ov-builtin.h>
+
+#include <malloc.h>
 
 namespace kuloct {
 
@@ -126,8 +131,18 @@ struct PythonEnd {
   ~PythonEnd() { kulpy::finalize(); }
 } pythonEnd;
 
+// The values of the types and the functions installed here run code of this
+// library: it is held once, for the session, so that no clear unloads it
+// while Octave still holds one of them. Made inside the oct-file's call, the
+// hold names that file; never released.
+void holdLibrary() {
+  static const octave::auto_shlib *const held = new octave::auto_shlib();
+  (void)held;
+}
+
 void load(octave::interpreter &interp) {
   static bool exitHookSet = false;
+  holdLibrary();
   registerPyobjectType(interp.get_type_info());
   registerSymType(interp.get_type_info());
   installOwnFunctions(interp, true);
@@ -163,8 +178,12 @@ octave_value_list entry(octave::interpreter &interp, const octave_value_list &ar
       return octave_value(pythonItems(object.python()));
     } else if (operation == "cstructs") {
       return octave_value(static_cast<double>(liveCStructs()));
+    } else if (operation == "heap") {
+      const struct mallinfo2 heap = mallinfo2();
+      return octave_value(static_cast<double>(heap.uordblks + heap.hblkhd));
     } else {
-      throw HostError("usage: __kulsympy__ ('load' | 'unload' | 'cstructs' | 'cell', OBJ)");
+      throw HostError(
+          "usage: __kulsympy__ ('load' | 'unload' | 'cstructs' | 'heap' | 'cell', OBJ)");
     }
     return {};
   });

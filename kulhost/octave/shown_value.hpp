@@ -2,6 +2,12 @@
 // text their Python side makes, a text of one line after "name = ", one of
 // several lines as a block under "name =". A MEX function sees an array of
 // unknown class whose data reads as zeros.
+//
+// The base is octave_base_value, not octave_base_dld_value: that one holds
+// the loadable file from each value and, as each value goes, queues the file
+// on a list Octave empties only while its prompt waits for a key, which in a
+// script or a loop is never (32 bytes a value). The adapter holds the file
+// once for the session instead (adapter.cpp).
 #pragma once
 
 #include <octave/ov-base.h>
@@ -9,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class shown_value : public octave_base_dld_value {
+class shown_value : public octave_base_value {
 public:
   bool print_as_scalar() const override;
   void print(std::ostream &os, bool pr_as_read_syntax = false) override;
