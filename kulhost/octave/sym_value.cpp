@@ -60,6 +60,12 @@ SymData::~SymData() {
   }
 }
 
+void SymData::forget() {
+  if (Py_IsInitialized())
+    Py_CLEAR(payload);
+  payload = nullptr;
+}
+
 namespace {
 
 Array<octave::idx_vector> indexVectors(const octave_value_list &idx) {
@@ -163,13 +169,27 @@ octave_value octave_sym::subsasgn(const std::string &type, const std::list<octav
     const octave_value_list &subs = idx.front();
     if (isFunction() && definesFunction(subs))
       return defineFunction(subs, rhs);
-    SymElements elements = data_->elements;
-    if (rhs.isnull()) {
-      elements.delete_elements(indexVectors(subs));
-    } else {
-      const auto value = kuloct::sym::dataOf(rhs);
-      elements.assign(indexVectors(subs), value->elements, kuloct::sym::zero());
+    const auto value = rhs.isnull() ? nullptr : kuloct::sym::dataOf(rhs);
+    const Array<octave::idx_vector> at = indexVectors(subs);
+    // Held by this value alone (Octave made the variable's value unique
+    // before assigning, and no other value shares the data): changed in
+    // place, as Octave's own arrays are, so that a loop filling an array
+    // costs what each element costs. The payload no longer says what the
+    // elements are and goes.
+    if (count == 1 && data_.use_count() == 1 && !isFunction()) {
+      SymData &mine = const_cast<SymData &>(*data_); // made mutable, by symData
+      if (value == nullptr)
+        mine.elements.delete_elements(at);
+      else
+        mine.elements.assign(at, value->elements, kuloct::sym::zero());
+      mine.forget();
+      return octave_value(this, true);
     }
+    SymElements elements = data_->elements;
+    if (value == nullptr)
+      elements.delete_elements(at);
+    else
+      elements.assign(at, value->elements, kuloct::sym::zero());
     return kuloct::makeSym(std::move(elements));
   });
 }

@@ -4,7 +4,8 @@
 // Octave keeps any array, so that indexing, assignment, deletion, resizing,
 // reshaping and concatenation are Octave's own array operations; Python sees
 // the value as its payload (sym_python.hpp), made on first need and kept.
-// Copies share the data: nothing here changes once made.
+// Copies share the data, which changes only in place of an assignment to
+// a value that holds it alone (copy on write, as Octave's own arrays).
 #pragma once
 
 #include "octave_host.hpp"
@@ -43,6 +44,8 @@ struct SymData {
   SymData(const SymData &) = delete;
   SymData &operator=(const SymData &) = delete;
   ~SymData();
+  // Drops what was made from the elements (after they changed in place).
+  void forget();
 };
 
 class octave_sym : public shown_value {

@@ -25,3 +25,7 @@ reshape(M, 3, 2), repmat([u 1], 2, 2), M.', [u 1i]', transpose([u; v])
 zeros(2, 'sym'), ones(1, 2, 'sym'), eye(2, 'sym'), class(zeros(2, 'sym'))
 for col = M, col, end
 E = sym([]); E(2, 2) = u
+% an assignment changes its own variable alone: a copy keeps the elements it
+% had, and the value used since (by a Python call) answers with the new ones
+P = [u v]; Q = P; R = P + 1; P(1) = 7; P(3) = v; Q, P, P + 1, R
+S = sym([]); for k = 1:4, S(end + 1) = k*u; end, S, T = S; S(2) = []; S, T
