@@ -10,3 +10,5 @@ syms y real
 assumptions, isAlways(y^2 >= 0)
 syms y, assumptions(y)
 a = sym('a', 'positive'); b = sym('a'); isAlways(b > 0)
+syms x, assume(x >= 0), [isAlways(x >= 0), isAlways(x > 0), isAlways(x ~= 0)]
+syms a b, assume(0 < a), assumeAlso(a < b), assumptions(b), assumptions(a)

@@ -99,6 +99,8 @@ check_cases ({
   'gradient (x*y*z, [z x])',               [x*y; y*z]
   'divergence ([x^2, y*z, z], [x y z])',   2*x + z + 1
   'curl ([y, -x, 0], [x y z])',            sym([0; 0; -2])
+  'curl ([x*y*z, x*y^2, y*z^2], [x y z])', [z^2; x*y; y^2 - x*z]
+  'curl ([y*z, -x*z, x*y])',               [2*x; 0; -2*z]
   'laplacian (x^2 + y^2*z)',               2*z + 2
   'laplacian (x^2*y, x)',                  2*y
   'potential ([2*x*y, x^2], [x y])',       x^2*y

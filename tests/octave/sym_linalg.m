@@ -13,6 +13,9 @@ Z = sym (zeros (2));
 [L, U] = lu (M);
 [L3, U3, P3] = lu (sym ([0 1; 1 0]));
 [Lv, Uv, pv] = lu (sym ([0 1; 1 0]), 'vector');
+A3 = sym ([0 1 2; 0 0 3; 4 5 6]);   % rows taken 3, 1, 2: P is no transpose of itself
+[L4, U4] = lu (A3);
+[L5, U5, P5] = lu (A3);
 [Q, R] = qr (M);
 [Qp, Rp, Pp] = qr (M);
 [Qe, Re] = qr (sym ([1 2; 3 4; 5 6]), 'econ');
@@ -24,6 +27,7 @@ Rc = chol (S);
 [mx, imx] = max (sym ([1 5 3]));
 [sorted, order] = sort (sym ([3 1 2]));
 [rr, cc] = find (sym ([0 1; 1 0]));
+[r4, c4, v4] = find (sym ([0 1 0 2; 3 0 0 4]));
 
 check_cases ({
   % determinant, inverse, rank, trace
@@ -55,6 +59,10 @@ check_cases ({
   'lu (M)',                                sym([1 2; 3 -2])
   'P3*sym ([0 1; 1 0]) - L3*U3',           Z
   'pv',                                    [2 1]
+  'L4*U4 - A3',                            sym(zeros(3))
+  'P5*A3 - L5*U5',                         sym(zeros(3))
+  'P5.''*L5 - L4',                         sym(zeros(3))
+  'P5',                                    sym([0 0 1; 1 0 0; 0 1 0])
   'Q*R - M',                               Z
   'Q''*Q',                                 sym(eye(2))
   'R(2, 1)',                               sym(0)
@@ -129,6 +137,10 @@ check_cases ({
   'find ([x 0 y])',                        [1 3]
   'rr',                                    [2; 1]
   'cc',                                    [1; 2]
+  'r4',                                    [2; 1; 1; 2]
+  'c4',                                    [1; 2; 4; 4]
+  'v4',                                    sym([3; 1; 2; 4])
+  'find (sym ([0 1; 2 0; 0 3]))',          [2; 4; 6]
   'nnz ([x 0 y])',                         2
   'any (sym ([0 0; 0 1]))',                logical([0 1])
   'all (sym ([1 1; 0 1]))',                logical([0 1])
@@ -147,6 +159,12 @@ check_cases ({
   'linspace (sym (0), 1, 5)',              sym([0 1 2 3 4])/4
   'numel (linspace (sym (0), 1))',         100
   'linspace (a, b, 3)',                    [a, (a + b)/2, b]
+  % colon: as many steps as fit, the last end kept only when reached
+  'colon (sym (0), 2, 5)',                 sym([0 2 4])
+  'colon (sym (5), -2, 0)',                sym([5 3 1])
+  'colon (sym (1)/2, 2)',                  [sym(1)/2, sym(3)/2]
+  'colon (x, x + 2)',                      [x, x + 1, x + 2]
+  'colon (sym (0), 2, 4)',                 sym([0 2 4])
 });
 
 % inv of a singular matrix warns and gives no usable result

@@ -17,11 +17,14 @@ check_cases ({
   % one unknown: a column of solutions
   'solve (x^2 == 2, x)',                   [-sqrt(sym(2)); sqrt(sym(2))]
   'solve (x^2 - 3*x + 2)',                 sym([1; 2])
+  'solve (x)',                             sym(0)
+  'solve (x, x)',                          sym(0)
   'solve (a*x == b, x)',                   b/a
   'solve (a*x^2 + b*x, x)',                [0; -b/a]
   'solve (x^3 == 1, x)',                   [1; -sym(1)/2 - sqrt(sym(3))*1i/2; -sym(1)/2 + sqrt(sym(3))*1i/2]
   'solve (x^3 == 1, x, ''Real'', true)',   sym(1)
   'solve (x^2 == -1, x, ''Real'', true)',  sym(zeros(0, 1))
+  'solve (x^2 == a, x, ''Real'', true)',   [-sqrt(a); sqrt(a)]
   'solve (x^2 == 4, x, ''PrincipalValue'', true)', sym(-2)
   'solve (exp (x) == -1, x)',              sym(pi)*1i
   'solve (p^2 == 4)',                      sym(2)

@@ -4,6 +4,7 @@ f = x^2 + y;
 subs(f, x, 2), subs(f, 3), subs(f, x, 0.25), subs(f, [x y], [1 2]), subs(f, {x, y}, {y, x})
 subs(f, x, [1 2 3]), subs(x*y, {x, y}, {[1 2], [3 4]}), subs([x y; y x], x, 1)
 subs(x == 1, x, 1), subs(sin(x), x, sym(pi)/2)
+subs(x + 2*y, {x; y}, {1; 2}), subs(x*y, {x; y}, {[1 2]; [3 4]}), subs([x; y], {x; y}, {y; x})
 g(x) = x^2 + 1; h = subs(g, x, y + 1), class(h)
 y = 5; subs(f)
 clear y; syms y

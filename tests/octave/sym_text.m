@@ -11,4 +11,6 @@ double(sym(1)/3), double([sym(1)/4, sqrt(sym(2))]), double(sym(2) + 3i)
 vpa(sym(pi)), vpa(sym(1)/3, 10), vpa(pi*x, 5)
 old = digits(10), vpa(sym(1)/7), digits(old); digits
 symvar(y + x + 1), symvar(x*y^2, 1), findsym(x + y), has(x^2 + y, x), has([x, y], y)
+syms v w z, symvar(w + y, 1), symvar(v + z, 1), symvar(v + w + y + z, 2), diff(w*y^2)
+syms lit_0 lit_1, str2sym('lit_0 + 2*lit_1 + 3')
 children(x^2 + y)

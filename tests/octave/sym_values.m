@@ -3,6 +3,8 @@ x = sym('x'), class(x)
 p = sym('p', 'positive'); q = sym('q', {'real', 'integer'});
 [isAlways(p > 0), isAlways(q == floor(q))]
 sym(0.1), sym(pi), sym(sqrt(2)), sym(3.14159), sym(1/3), sym(-2.5), sym(0.5 + 2i)
+sym(1.5e-7), sym(-2.5e-12), sym(0.000123), sym(1.5e17), sym(-2.5e20)
+sym([1 2 3], 'd'), sym([0.5; 0.25], 'f')
 sym(0.1, 'f'), sym(0.1, 'd'), sym(Inf), sym(-Inf), sym(NaN), sym(int8(-7)), sym(true)
 sym('1/3'), sym('98765432109876543210'), sym([1 0.25; -3 2])
 a = sym('a', [1 3]), A = sym('A', [2 3]), B = sym('B', 2), c = sym('c', [2 1])
