@@ -6,6 +6,7 @@
 // before its own functions, locked so that clear leaves it.
 #include "sym_functions.hpp"
 
+#include "save_guard.hpp"
 #include "sym_python.hpp"
 #include "sym_value.hpp"
 
@@ -185,6 +186,14 @@ octave_value_list isaFunction(octave::interpreter &interp, const octave_value_li
   return interp.feval(original(interp, "isa", installed["isa"]), args, nargout);
 }
 
+// save, checked first: a value the file cannot keep is refused before the
+// file is opened.
+octave_value_list saveFunction(octave::interpreter &interp, const octave_value_list &args,
+                               int nargout) {
+  refuseUnsavedValues(interp, args);
+  return interp.feval(original(interp, "save", installed["save"]), args, nargout);
+}
+
 std::string helpText(const std::string &name, const std::string &help, bool hasOriginal) {
   std::string text = help.empty() ? name + " on sym values has no help text" : help;
   if (hasOriginal)
@@ -222,6 +231,12 @@ void installSymFunctions(octave::interpreter &interp) {
     }
   install(interp, "isa", isaFunction,
           "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
+  const octave_value save = interp.get_symbol_table().find_built_in_function("save");
+  install(interp, "save", saveFunction,
+          (save.is_defined() ? save.function_value()->doc_string() + "\n" : std::string()) +
+              "With kulsympy loaded, a variable holding a Python object, or a sym value where\n"
+              "the format cannot keep it (-v7, -v6, -v4, -ascii), is refused by name before\n"
+              "the file is opened; -text, -binary and -hdf5 files keep sym values.");
 }
 
 void uninstallSymFunctions(octave::interpreter &interp) {

@@ -14,7 +14,15 @@
 #include <octave/ls-oct-text.h>
 #include <octave/ov-typeinfo.h>
 
+#include <octave/ov-str-mat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
+
+// HDF5's, resolved from the HDF5 library Octave loads.
+extern "C" __attribute__((weak)) ssize_t H5Iget_name(int64_t id, char *name, size_t size);
 
 // Octave's array template, for elements of ours. The sorting members need an
 // order the elements lack: they are not made.
@@ -125,7 +133,10 @@ octave_value_list callFunction(const SymData &f, const octave_value_list &args) 
   return kuloct::sym::call("subs", subs, 1);
 }
 
-std::string nameBefore(std::istream &is);
+std::string textName(std::istream &is);
+std::string binaryName(std::istream &is, bool swap);
+std::string hdf5Name(octave_hdf5_id loc_id);
+void nextBinaryHeader(std::istream &is, bool swap);
 
 } // namespace
 
@@ -243,7 +254,13 @@ std::string octave_sym::shownName(const std::string &name) const {
   return kuloct::sym::nameTag(*data_, name);
 }
 
-// The text form: "# length: N", then N bytes of kulsym's text.
+// The text form: "# length: N", then N bytes of kulsym's text; the binary
+// form: N as 8 bytes, then the text; in an HDF5 file the text as Octave's
+// own character array. A length is checked against what the file holds
+// (the text is read in pieces, never allocated whole from the file's
+// claim), and a value that does not rebuild is a warning naming the
+// variable: the variable loads as an empty sym and the rest of the file
+// loads (Octave stops reading a file at a value that fails).
 bool octave_sym::save_ascii(std::ostream &os) {
   const std::string saved = answered([&] { return kuloct::sym::saveText(*data_); });
   os << "# length: " << saved.size() << '\n' << saved << '\n';
@@ -251,11 +268,20 @@ bool octave_sym::save_ascii(std::ostream &os) {
 }
 
 bool octave_sym::load_ascii(std::istream &is) {
-  octave_idx_type length = 0;
-  if (!extract_keyword(is, "length", length) || length < 0)
-    kuloct::raiseHostError("load: a sym value without its length");
+  const std::string name = textName(is);
+  octave_idx_type length = -1;
+  // The next header line only, and back to it where it is not the length:
+  // a damaged header must not send the search into the variables after it.
+  const std::streampos header = is.tellg();
+  if (!extract_keyword(is, "length", length, true) || length < 0) {
+    is.clear();
+    if (header != std::streampos(-1))
+      is.seekg(header);
+    refused(name, "a sym value without a readable length");
+    return true;
+  }
   return answered([&] {
-    loaded(is, static_cast<std::size_t>(length));
+    loaded(is, length, name);
     return true;
   });
 }
@@ -269,61 +295,230 @@ bool octave_sym::save_binary(std::ostream &os, bool /*save_as_floats*/) {
 }
 
 bool octave_sym::load_binary(std::istream &is, bool swap, octave::mach_info::float_format /*fmt*/) {
+  const std::string name = binaryName(is, swap);
   int64_t length = 0;
-  if (!is.read(reinterpret_cast<char *>(&length), sizeof length))
-    kuloct::raiseHostError("load: a sym value without its length");
+  if (!is.read(reinterpret_cast<char *>(&length), sizeof length)) {
+    is.clear();
+    is.seekg(0, std::ios::end);
+    refused(name, "the file ends before the sym value's length");
+    return true;
+  }
   if (swap)
     length = static_cast<int64_t>(__builtin_bswap64(static_cast<uint64_t>(length)));
-  if (length < 0 || length > (int64_t{1} << 40))
-    kuloct::raiseHostError("load: a sym value of impossible length");
+  if (length < 0) {
+    nextBinaryHeader(is, swap);
+    refused(name, "a sym value of impossible length");
+    return true;
+  }
   return answered([&] {
-    loaded(is, static_cast<std::size_t>(length));
+    if (!loaded(is, length, name))
+      nextBinaryHeader(is, swap);
     return true;
   });
 }
 
-// Reads length bytes of text and rebuilds the value from them; a text that
-// does not rebuild is a warning naming the variable (from the header the file
-// gave it) and what was wrong.
-std::string octave_sym::loaded(std::istream &is, std::size_t length) {
-  const std::string name = nameBefore(is);
-  std::string saved(length, '\0');
-  if (length > 0 && !is.read(saved.data(), static_cast<std::streamsize>(length)))
-    throw HostError("load: '" + name + "': the file ends inside its sym value");
-  // A value that does not rebuild is reported, and the rest of the file
-  // still loads: Octave stops reading a file at a value that fails.
+bool octave_sym::save_hdf5(octave_hdf5_id loc_id, const char *name, bool /*save_as_floats*/) {
+  const std::string saved = answered([&] { return kuloct::sym::saveText(*data_); });
+  octave_char_matrix_str text(saved);
+  return text.save_hdf5(loc_id, name, false);
+}
+
+bool octave_sym::load_hdf5(octave_hdf5_id loc_id, const char *name) {
+  const std::string variable = hdf5Name(loc_id);
+  octave_char_matrix_str text;
+  if (!text.load_hdf5(loc_id, name) || text.rows() > 1) {
+    refused(variable, "a sym value whose text is not one row of characters");
+    return true;
+  }
+  answered([&] {
+    rebuilt(text.string_value(), variable);
+    return true;
+  });
+  return true;
+}
+
+// Reads length bytes of text in pieces (so that a length the file does not
+// hold costs no more than the file) and rebuilds the value from them. Where
+// the file ends first, the stream goes back to where the text began (in a
+// text file the variables after it are then found again). False for a
+// value that did not rebuild.
+bool octave_sym::loaded(std::istream &is, int64_t length, const std::string &name) {
+  constexpr int64_t piece = 1 << 16;
+  const std::streampos start = is.tellg();
+  std::string saved;
+  while (static_cast<int64_t>(saved.size()) < length) {
+    const auto want = static_cast<std::size_t>(
+        std::min<int64_t>(piece, length - static_cast<int64_t>(saved.size())));
+    const std::size_t had = saved.size();
+    saved.resize(had + want);
+    is.read(saved.data() + had, static_cast<std::streamsize>(want));
+    if (static_cast<std::size_t>(is.gcount()) != want) {
+      is.clear();
+      if (start != std::streampos(-1))
+        is.seekg(start);
+      refused(name, "the file ends inside its sym value");
+      return false;
+    }
+  }
+  return rebuilt(saved, name);
+}
+
+bool octave_sym::rebuilt(const std::string &saved, const std::string &name) {
   try {
     const octave_value v = kuloct::sym::loadText(saved);
     data_ = kuloct::symOf(v).shared();
+    return true;
   } catch (const HostError &e) {
-    warning_with_id(
-        "kulsympy:load",
-        "load: '%s' is not a sym value this package wrote (%s): it loads as an empty sym",
-        name.c_str(), e.what());
-    data_ = std::make_shared<SymData>();
+    refused(name, e.what());
+    return false;
   }
-  return saved;
+}
+
+void octave_sym::refused(const std::string &name, const std::string &why) {
+  warning_with_id(
+      "kulsympy:load",
+      "load: '%s' is not a sym value this package wrote (%s): it loads as an empty sym",
+      name.c_str(), why.c_str());
+  data_ = std::make_shared<SymData>();
 }
 
 namespace {
 
-// The variable name of the "# name: NAME" header before the value, looked for
-// in the text just before it (a text file); "a sym value" where none is.
-std::string nameBefore(std::istream &is) {
+// The last 64 KiB of the file before the stream's place (none where the
+// stream cannot tell its place); the place stays.
+std::string bytesBefore(std::istream &is) {
   const std::streampos here = is.tellg();
   if (here == std::streampos(-1))
-    return "a sym value";
-  const std::streamoff back = std::min<std::streamoff>(here, 4096);
+    return "";
+  const std::streamoff back = std::min<std::streamoff>(here, 1 << 16);
   std::string before(static_cast<size_t>(back), '\0');
   is.seekg(here - back);
   is.read(before.data(), back);
   is.clear();
   is.seekg(here);
-  const size_t at = before.rfind("# name: ");
-  if (at == std::string::npos)
+  return before;
+}
+
+// The name a text file gives the value: the "# name: NAME" header before it,
+// looked for in the text just before it; for an element of a cell, the cell's
+// name. "a sym value" where none is found.
+std::string textName(std::istream &is) {
+  const std::string before = bytesBefore(is);
+  for (size_t at = before.rfind("# name: "); at != std::string::npos;
+       at = at == 0 ? std::string::npos : before.rfind("# name: ", at - 1)) {
+    const size_t end = before.find('\n', at);
+    const std::string name =
+        before.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+    if (name != "<cell-element>")
+      return name;
+  }
+  return "a sym value";
+}
+
+// The name a binary file gives the value, read back from the header Octave
+// wrote before it: the name's length (4 bytes) and the name, the help text's
+// length and the help text, a global flag, 255, the type name's length and
+// "sym". For an element of a cell, the cell's name (the header before the
+// type name "cell").
+std::string binaryName(std::istream &is, bool swap) {
+  const std::string before = bytesBefore(is);
+  auto int32At = [&](size_t at) {
+    uint32_t n;
+    std::memcpy(&n, before.data() + at, 4);
+    return static_cast<int64_t>(swap ? __builtin_bswap32(n) : n);
+  };
+  // The name of the header whose type name ends at end, or "".
+  auto nameOfHeader = [&](size_t end, const std::string &type) -> std::string {
+    if (end < type.size() + 14)
+      return "";
+    size_t at = end - type.size() - 6; // the global flag
+    for (size_t doc = 0; doc + 8 <= at && doc < 4096; ++doc) {
+      if (int32At(at - doc - 4) != static_cast<int64_t>(doc))
+        continue;
+      const size_t nameEnd = at - doc - 4;
+      for (size_t n = 1; n + 4 <= nameEnd && n < 256; ++n)
+        if (int32At(nameEnd - n - 4) == static_cast<int64_t>(n))
+          return before.substr(nameEnd - n, n);
+    }
+    return "";
+  };
+  std::string name = nameOfHeader(before.size(), "sym");
+  if (name == "<cell-element>") {
+    const std::string tag = swap ? std::string("\xff\0\0\0\x04", 5) + "cell"
+                                 : std::string("\xff\x04\0\0\0", 5) + "cell";
+    const size_t cell = before.rfind(tag);
+    if (cell != std::string::npos) {
+      const std::string outer = nameOfHeader(cell + 9, "cell");
+      if (!outer.empty())
+        name = outer;
+    }
+  }
+  return name.empty() ? "a sym value" : name;
+}
+
+// After a sym value whose length is not what the binary file holds: the
+// stream is put at the next header of a variable (or of a cell's element)
+// found in the rest of the file, so that what follows still loads; at the
+// end of the file where there is none. A header is the name's length (1 to
+// 255) and the name, the help text's length and text, a flag (0 or 1), 255,
+// and the type name's length (1 to 64) and lower-case name.
+void nextBinaryHeader(std::istream &is, bool swap) {
+  const std::streampos start = is.tellg();
+  std::string rest;
+  char piece[1 << 16];
+  while (is.read(piece, sizeof piece) || is.gcount() > 0)
+    rest.append(piece, static_cast<size_t>(is.gcount()));
+  is.clear();
+  auto int32At = [&](size_t at) -> int64_t {
+    if (at + 4 > rest.size())
+      return -1;
+    uint32_t n;
+    std::memcpy(&n, rest.data() + at, 4);
+    return static_cast<int64_t>(swap ? __builtin_bswap32(n) : n);
+  };
+  auto isName = [](const std::string &name) {
+    if (name == "<cell-element>")
+      return true;
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])))
+      return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+  };
+  for (size_t at = 0; at + 4 < rest.size(); ++at) {
+    const int64_t n = int32At(at);
+    if (n < 1 || n > 255 || !isName(rest.substr(at + 4, static_cast<size_t>(n))))
+      continue;
+    const size_t docAt = at + 4 + static_cast<size_t>(n);
+    const int64_t doc = int32At(docAt);
+    if (doc < 0 || docAt + 4 + static_cast<size_t>(doc) + 6 > rest.size())
+      continue;
+    const size_t flag = docAt + 4 + static_cast<size_t>(doc);
+    const int64_t typeLength = int32At(flag + 2);
+    if (static_cast<unsigned char>(rest[flag]) > 1 ||
+        static_cast<unsigned char>(rest[flag + 1]) != 255 || typeLength < 1 || typeLength > 64 ||
+        flag + 6 + static_cast<size_t>(typeLength) > rest.size())
+      continue;
+    const std::string type = rest.substr(flag + 6, static_cast<size_t>(typeLength));
+    if (std::all_of(type.begin(), type.end(),
+                    [](char c) { return (c >= 'a' && c <= 'z') || c == ' ' || c == '_'; })) {
+      is.seekg(start + static_cast<std::streamoff>(at));
+      return;
+    }
+  }
+  is.seekg(0, std::ios::end);
+}
+
+// The variable an HDF5 group belongs to: the first part of its path. HDF5's
+// H5Iget_name is Octave's (weak: none where Octave has no HDF5).
+std::string hdf5Name(octave_hdf5_id loc_id) {
+  if (H5Iget_name == nullptr)
     return "a sym value";
-  const size_t end = before.find('\n', at);
-  return before.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+  char path[512] = {0};
+  if (H5Iget_name(loc_id, path, sizeof path) <= 1)
+    return "a sym value";
+  std::string name(path + 1);
+  return name.substr(0, name.find('/'));
 }
 
 } // namespace

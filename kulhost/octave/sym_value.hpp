@@ -15,6 +15,7 @@
 #include "shown_value.hpp"
 #include <octave/Array.h>
 
+#include <cstdint>
 #include <memory>
 
 // One owned reference to a Python object (null only before it is set).
@@ -92,6 +93,8 @@ public:
   bool load_ascii(std::istream &is) override;
   bool save_binary(std::ostream &os, bool save_as_floats) override;
   bool load_binary(std::istream &is, bool swap, octave::mach_info::float_format fmt) override;
+  bool save_hdf5(octave_hdf5_id loc_id, const char *name, bool save_as_floats) override;
+  bool load_hdf5(octave_hdf5_id loc_id, const char *name) override;
 
   // Written out rather than by DECLARE_OV_TYPEID_FUNCTIONS_AND_DATA, whose
   // class_name could not tell a symfun from a sym.
@@ -112,7 +115,9 @@ protected:
 
 private:
   std::string text() const;
-  std::string loaded(std::istream &is, std::size_t length);
+  bool loaded(std::istream &is, std::int64_t length, const std::string &name);
+  bool rebuilt(const std::string &saved, const std::string &name);
+  void refused(const std::string &name, const std::string &why);
 
   std::shared_ptr<const SymData> data_;
 

@@ -24,3 +24,83 @@ clear f A g n
 load(hostile);
 A, f, g, n
 delete(file), delete(bin), delete(hostile)
+% Tampered files, each between the variables a (before) and z (after): the
+% tampered variable is a warning naming it (the cell's or the struct's name
+% for a value inside one) and loads as an empty sym; a and z load.
+scalar = @(name, v) sprintf('# name: %s\n# type: scalar\n%d\n\n\n', name, v);
+symtext = @(name, length, body) sprintf('# name: %s\n# type: sym\n%s\n%s\n\n\n', name, length, body);
+x_text = '(''sym'', 1, 1, (Symbol(''x''), ))';
+i32 = @(n) char(typecast(int32(n), 'uint8'));
+i64 = @(n) char(typecast(int64(n), 'uint8'));
+header = @(name, type) [i32(numel(name)) name i32(0) char(0) char(255) i32(numel(type)) type];
+bscalar = @(name, v) [header(name, 'scalar') char(7) char(typecast(double(v), 'uint8'))];
+bsym = @(name, length, body) [header(name, 'sym') i64(length) body];
+tampered = {
+  'text: a length past the end of the file', '-text', symtext('b', '# length: 2000000000', x_text)
+  'text: a negative length', '-text', symtext('b', '# length: -5', x_text)
+  'text: a length too long to read', '-text', symtext('b', '# length: 99999999999999999999', x_text)
+  'text: no length', '-text', symtext('b', '# size: 30', x_text)
+  'text: a length shorter than the value', '-text', symtext('b', '# length: 9', x_text)
+  'text: in a cell', '-text', [sprintf('# name: c\n# type: cell\n# rows: 1\n# columns: 2\n') ...
+                               symtext('<cell-element>', '# length: 2000000000', x_text) ...
+                               scalar('<cell-element>', 2)]
+  'text: in a struct', '-text', [sprintf('# name: s\n# type: scalar struct\n# ndims: 2\n 1 1\n# length: 2\n') ...
+                                 symtext('f', '# length: -1', x_text) scalar('g', 3)]
+  'binary: a length past the end of the file', '-binary', bsym('b', 2000000000, x_text)
+  'binary: a negative length', '-binary', bsym('b', -5, x_text)
+  'binary: a length shorter than the value', '-binary', bsym('b', 9, x_text)
+  'binary: the file ends in the length', '-binary', [header('b', 'sym') i32(3)]
+};
+for k = 1:rows(tampered)
+  [what, format, middle] = tampered{k, :};
+  printf('-- %s\n', what);
+  file = [tempname() '.dat'];
+  fid = fopen(file, 'w');
+  if (strcmp(format, '-text'))
+    fputs(fid, [scalar('a', 1) middle scalar('z', 5)]);
+  elseif (k == rows(tampered))
+    fwrite(fid, ['Octave-1-L' char(0) bscalar('a', 1) bscalar('z', 5) middle]);
+  else
+    fwrite(fid, ['Octave-1-L' char(0) bscalar('a', 1) middle bscalar('z', 5)]);
+  end
+  fclose(fid);
+  S = load(file);
+  printf('loaded %s\n', strjoin(fieldnames(S)', ' '));
+  delete(file);
+end
+% Every format save offers: a workspace of sym values (also in a cell and a
+% struct) among other values comes back whole, or is refused by name before
+% anything is written (no file appears; a file appended to stays as it was).
+clear
+syms x
+w.n = 7; w.v = [1 2 3]; w.t = 'text'; w.q = {1, 'two'}; w.e = x^2 + 1; w.M = [x 1; 2 x];
+w.c = {x, 2}; w.s = struct('f', x, 'g', 3); w.h(x) = x + 1; w.r = sym(1) / 3;
+formats = {'-text', '-binary', '-float-binary', '-hdf5', '-float-hdf5', '-zip', '-text -zip', ...
+           '-v7', '-v6', '-v4', '-mat7-binary', '-mat-binary', '-ascii'};
+for k = 1:numel(formats)
+  options = strsplit(formats{k});
+  file = [tempname() '.dat'];
+  try
+    save(options{:}, file, '-struct', 'w');
+    S = load(file);
+    same = cellfun(@(f) isequal(S.(f), w.(f)) && strcmp(class(S.(f)), class(w.(f))), fieldnames(w));
+    printf('%s: %d of %d variables back the same\n', formats{k}, sum(same), numel(same));
+    delete(file);
+  catch err
+    printf('%s: %s; file written: %d\n', formats{k}, err.message, exist(file, 'file'));
+  end
+end
+v7 = [tempname() '.mat'];
+n = w.n; e = w.e;
+save('-v7', v7, 'n');
+before = fileread(v7);
+try, save('-v7', '-append', v7, 'e'), catch err, disp(err.message), end
+isequal(fileread(v7), before)
+sp = sympy__sp();
+p = sp.Integer(2); in_cell = {1, {p}};
+for format = {'-text', '-binary', '-hdf5', '-v7'}
+  file = [tempname() '.dat'];
+  try, save(format{1}, file, 'n', 'in_cell'), catch err, disp(err.message), end
+  printf('%s: file written: %d\n', format{1}, exist(file, 'file'));
+end
+delete(v7)
