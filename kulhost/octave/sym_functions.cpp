@@ -177,6 +177,66 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
   });
 }
 
+// Octave's functions that take numbers, for plotting and conversion: a sym
+// argument whose elements are all numbers reaches Octave's own function as
+// its doubles, as MATLAB's plot takes sym arrays. The value type itself stays
+// symbolic (isnumeric is false, arithmetic gives sym values): only these
+// functions read the numbers, and what they keep (a line's YData) is double.
+const std::set<std::string> numericFunctions = {
+    "plot",    "plot3",   "semilogx", "semilogy", "loglog",  "stem",    "stairs",
+    "bar",     "barh",    "area",     "scatter",  "scatter3", "errorbar", "polar",
+    "fill",    "line",    "patch",    "surf",     "mesh",    "contour", "xlim",
+    "ylim",    "zlim",    "axis",     "set",      "cast",    "num2str"};
+
+// The doubles of argument k (from 1) of name; an element that is not a
+// number is an error naming the argument and the element.
+octave_value numbersOf(const std::string &name, octave_idx_type k, const octave_value &v) {
+  try {
+    return v.as_double();
+  } catch (const octave::execution_exception &e) {
+    std::string why = e.message();
+    if (why.rfind("double: ", 0) == 0)
+      why.erase(0, 8);
+    throw HostError(name + ": argument " + std::to_string(k) +
+                    " is a sym value that is not all numbers: " + why);
+  }
+}
+
+// Octave's eval of a sym value evaluates its text, char(s), as Octave code in
+// the caller's workspace: no Python reads it.
+octave_value textOf(const octave_value &v) { return v.convert_to_str(false, false, '\''); }
+
+octave_value_list forwardedFunction(octave::interpreter &interp, const octave_value_list &args,
+                                    int nargout) {
+  const octave_function *current = interp.get_evaluator().current_function();
+  const std::string name = current != nullptr ? current->name() : "";
+  auto it = installed.find(name);
+  if (it == installed.end())
+    raiseHostError("host: no sym function " + name);
+  octave_value_list plain = args;
+  answered([&] {
+    for (octave_idx_type k = 0; k < args.length(); ++k)
+      if (isSym(args(k)))
+        plain(k) = name == "eval" ? textOf(args(k)) : numbersOf(name, k + 1, args(k));
+  });
+  return interp.feval(original(interp, name, it->second), plain, nargout);
+}
+
+// The help of a forwarded function: what a sym argument does, then Octave's
+// own help of the name, read when asked for.
+class forwarding_builtin : public octave_builtin {
+public:
+  using octave_builtin::octave_builtin;
+  std::string doc_string(const std::string &method = "") const override {
+    std::string text = octave_builtin::doc_string(method);
+    const octave_value &own = original(*octave::interpreter::the_interpreter(), name(),
+                                       installed[name()]);
+    if (own.is_defined() && own.is_function())
+      text += "\n\n" + own.function_value()->doc_string();
+    return text;
+  }
+};
+
 // isa(f, 'sym') is true for a symbolic function too, whose class is symfun.
 octave_value_list isaFunction(octave::interpreter &interp, const octave_value_list &args,
                               int nargout) {
@@ -203,6 +263,7 @@ std::string helpText(const std::string &name, const std::string &help, bool hasO
 
 // Whether Octave has a function of the name, asked of its tables (not of
 // the disk: find_function would look at the path's folders for each name).
+template <typename Builtin = octave_builtin>
 void install(octave::interpreter &interp, const std::string &name, octave_builtin::meth function,
              const std::string &help) {
   Installed &entry = installed[name];
@@ -211,8 +272,7 @@ void install(octave::interpreter &interp, const std::string &name, octave_builti
   octave::symbol_table &table = interp.get_symbol_table();
   entry.hasOriginal = table.find_built_in_function(name).is_defined() ||
                       !interp.get_load_path().find_fcn(name).empty();
-  auto *builtin =
-      new octave_builtin(function, name, "kulsympy", helpText(name, help, entry.hasOriginal));
+  auto *builtin = new Builtin(function, name, "kulsympy", helpText(name, help, entry.hasOriginal));
   builtin->lock();
   entry.ours = octave_value(builtin);
   table.install_cmdline_function(name, entry.ours);
@@ -229,6 +289,16 @@ void installSymFunctions(octave::interpreter &interp) {
       install(interp, row.name, symFunction, row.help);
       installed[row.name].numeric = row.numeric;
     }
+  for (const std::string &name : numericFunctions)
+    install<forwarding_builtin>(
+        interp, name, forwardedFunction,
+        "-- " + name + " (..., S, ...)\nA sym argument S whose elements are all numbers goes to " +
+            "Octave's own " + name + " as its doubles (double (S)); an element that is not a " +
+            "number is an error naming the argument.");
+  install<forwarding_builtin>(
+      interp, "eval", forwardedFunction,
+      "-- eval (S)\nA sym argument S is evaluated as its text, char (S): Octave code, run in the "
+      "caller's workspace (eval (x^2) with x = 3 there is 9).");
   install(interp, "isa", isaFunction,
           "-- isa (F, 'sym')\nTrue for a sym value and for a symbolic function (class symfun).");
   const octave_value save = interp.get_symbol_table().find_built_in_function("save");

@@ -91,13 +91,24 @@ Array<octave::idx_vector> indexVectors(const octave_value_list &idx) {
   return vectors;
 }
 
+// Whether a sym element is a variable (a SymPy Symbol).
+bool isVariable(const SymElement &e) {
+  PyObject *flag = PyObject_GetAttrString(e.get(), "is_Symbol");
+  if (flag == nullptr)
+    PyErr_Clear();
+  const bool yes = flag == Py_True;
+  Py_XDECREF(flag);
+  return yes;
+}
+
 // Whether every index is a symbolic variable: f(x, y) = body defines a
 // symbolic function.
 bool definesFunction(const octave_value_list &idx) {
   if (idx.length() == 0)
     return false;
   for (octave_idx_type k = 0; k < idx.length(); ++k)
-    if (!kuloct::isSym(idx(k)) || kuloct::symOf(idx(k)).isFunction() || idx(k).numel() != 1)
+    if (!kuloct::isSym(idx(k)) || kuloct::symOf(idx(k)).isFunction() || idx(k).numel() != 1 ||
+        !isVariable(kuloct::symOf(idx(k)).data().elements(0)))
       return false;
   return true;
 }
@@ -178,8 +189,8 @@ octave_value octave_sym::subsasgn(const std::string &type, const std::list<octav
     if (type.size() != 1 || type[0] != '(')
       throw HostError("a sym value is assigned to by one () index: A(i, j) = v");
     const octave_value_list &subs = idx.front();
-    if (isFunction() && definesFunction(subs))
-      return defineFunction(subs, rhs);
+    if (definesFunction(subs))
+      return defineFunction(subs, rhs); // f(x) = body defines f anew, whatever f held
     const auto value = rhs.isnull() ? nullptr : kuloct::sym::dataOf(rhs);
     const Array<octave::idx_vector> at = indexVectors(subs);
     // Held by this value alone (Octave made the variable's value unique

@@ -75,7 +75,7 @@ public:
   octave_value do_index_op(const octave_value_list &idx, bool resize_ok = false) override;
   octave_value subsasgn(const std::string &type, const std::list<octave_value_list> &idx,
                         const octave_value &rhs) override;
-  // f(x) = body where f is new: a symbolic function.
+  // f(x) = body where f is new (subsasgn: where f holds a sym): a symbolic function.
   octave_value undef_subsasgn(const std::string &type, const std::list<octave_value_list> &idx,
                               const octave_value &rhs) override;
 

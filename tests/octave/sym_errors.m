@@ -17,4 +17,8 @@ try, sym(ones(2, 2, 2)), catch e, disp(e.message), end
 try, A.field, catch e, disp(e.message), end
 try, A{1}, catch e, disp(e.message), end
 try, subs(x, [x y], [1 2 3]), catch e, disp(e.message), end
+try, r = cast([x 1], 'double'), catch e, disp(e.message), end
+try, num2str(x == 1), catch e, disp(e.message), end
+try, A(sym(2)) = 5, catch e, disp(e.message), end
+exist('r')
 A

@@ -85,6 +85,12 @@ cases = {
   'ezsurf (sin (x) * y)',                           @(X, Y, Z, k) Z - sin (X) .* Y,          1e-12, {}
   'ezmesh (cos (x) * sin (y), [0 1])',              @(X, Y, Z, k) Z - cos (X) .* sin (Y),    1e-12, {}
   'ezcontour (x * exp (-x^2 - y^2))',               @(X, Y, Z, k) X .* exp (-X.^2 - Y.^2) - Z, 0.02, {}
+  % Octave's own plots of sym arrays of numbers, as their doubles
+  'plot ([0 1 2], subs (x^2, x, [0 1 2]))',         @(X, Y, Z, k) Y - X.^2,                  0,     {}
+  'plot (sym ([0 1 2]), 2*sym ([0 1 2]) + 1, ''r'')', @(X, Y, Z, k) Y - (2*X + 1),           0,     {'color'}
+  'plot3 (sym ([0 1]), [0 2], sym ([1 3]))',        @(X, Y, Z, k) abs (Y - 2*X) + abs (Z - (2*X + 1)), 0, {}
+  'semilogy (1:3, sym (10).^(1:3))',                @(X, Y, Z, k) Y - 10.^X,                 1e-12, {}
+  'line ([0 1], sym ([1 3]))',                      @(X, Y, Z, k) Y - (2*X + 1),             0,     {}
 };
 for c = 1:rows (cases)
   [statement, residual, tolerance, shown] = cases{c, :};
@@ -134,10 +140,17 @@ clf ();
 fplot (@(z) z.^2, [0 1]);
 printf ('fplot (@(z) z.^2, [0 1]): %d line\n', numel (findobj (gca (), 'type', 'line')));
 
+% what a sym array of numbers sets is doubles
+clf ();
+h = plot (1:3, sym ([1 2 3]));
+set (h, 'YData', sym ([3 2 1]) / 2);
+printf ('set (h, ''YData'', sym ([3 2 1]) / 2): %s %s\n', class (get (h, 'ydata')), mat2str (get (h, 'ydata')));
+
 % what the plots refuse, by name
 for statement = {'fplot (x*y)', 'fsurf (x, y)', 'fplot3 (x, y)', 'fplot (sin (x), [1 0])', ...
                  'fsurf (x*y, [0 1 2])', 'fimplicit3 (x, [0 1 2 3])', 'fplot (x, ''MeshDensity'', 1)', 'fplot (x, 3, 4)', ...
-                 'fcontour ([x y])', 'fplot (x, ''Color'')'}
+                 'fcontour ([x y])', 'fplot (x, ''Color'')', 'plot ([1 2], [sym(1) x])', ...
+                 'set (h, ''YData'', [y 1 2])'}
   try
     eval ([statement{1} ';']);
     printf ('%s: drew\n', statement{1});

@@ -31,3 +31,8 @@ E = sym([]); E(2, 2) = u
 % had, and the value used since (by a Python call) answers with the new ones
 P = [u v]; Q = P; R = P + 1; P(1) = 7; P(3) = v; Q, P, P + 1, R
 S = sym([]); for k = 1:4, S(end + 1) = k*u; end, S, T = S; S(2) = []; S, T
+% f(x) = body defines a symbolic function whatever f held
+F = x + 1; F(x) = x^2 + 1, F(2), G = sym(3); G(u, v) = u*v
+% numeric sym arrays in Octave's conversions; eval runs a value's text
+cast(sym([1 2]/4), 'double'), class(ans), num2str(sym(1)/3), num2str(sym([1 2]))
+s = x^2 + 1; x = 3; eval(s), y = eval([s s/5]), x = sym('x');
