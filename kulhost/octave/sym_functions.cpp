@@ -149,13 +149,19 @@ bool subsSpecial(octave::interpreter &interp, const octave_value_list &args,
   return true;
 }
 
+// The installed function Octave is running.
+std::map<std::string, Installed>::iterator running(octave::interpreter &interp) {
+  const octave_function *current = interp.get_evaluator().current_function();
+  auto it = installed.find(current != nullptr ? current->name() : "");
+  if (it == installed.end())
+    raiseHostError("host: no sym function " + (current != nullptr ? current->name() : ""));
+  return it;
+}
+
 octave_value_list symFunction(octave::interpreter &interp, const octave_value_list &args,
                               int nargout) {
-  const octave_function *current = interp.get_evaluator().current_function();
-  const std::string name = current != nullptr ? current->name() : "";
-  auto it = installed.find(name);
-  if (it == installed.end())
-    raiseHostError("host: no sym function " + name);
+  const auto it = running(interp);
+  const std::string &name = it->first;
   if (it->second.hasOriginal && !takesSym(name, args))
     return interp.feval(original(interp, name, it->second), args, nargout);
   return answered([&] {
@@ -208,11 +214,8 @@ octave_value textOf(const octave_value &v) { return v.convert_to_str(false, fals
 
 octave_value_list forwardedFunction(octave::interpreter &interp, const octave_value_list &args,
                                     int nargout) {
-  const octave_function *current = interp.get_evaluator().current_function();
-  const std::string name = current != nullptr ? current->name() : "";
-  auto it = installed.find(name);
-  if (it == installed.end())
-    raiseHostError("host: no sym function " + name);
+  const auto it = running(interp);
+  const std::string &name = it->first;
   octave_value_list plain = args;
   answered([&] {
     for (octave_idx_type k = 0; k < args.length(); ++k)
