@@ -314,7 +314,7 @@ octave_value pythonUnary(octave_value::unary_op op, const octave_value &v) {
 
 bool pythonTruth(PyObject *o) {
   InterruptibleCall call;
-  const int truth = PyObject_IsTrue(o);
+  const int truth = kulpy::truth(o);
   if (truth < 0)
     pythonFailure();
   return truth != 0;

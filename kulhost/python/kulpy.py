@@ -40,6 +40,20 @@ def text(o):
     return str(o)
 
 
+def truth(o):
+    """bool(o), as if, while and the logical operators take it. A SymPy
+    relation whose truth cannot be decided is the same error, naming the
+    relation, whichever SymPy runs: SymPy's own message gained the relation
+    in one version and may change again."""
+    try:
+        return bool(o)
+    except TypeError:
+        relational = _sys.modules.get('sympy.core.relational')
+        if relational is not None and isinstance(o, relational.Relational):
+            raise TypeError(f'cannot determine truth value of Relational: {o}') from None
+        raise
+
+
 def attribute(o, name):
     return getattr(o, name)
 

@@ -137,6 +137,10 @@ bool toDouble(PyObject *o, Doubles &out);
 
 // str(o) as UTF-8, or nothing with the error pending.
 std::optional<std::string> text(PyObject *o);
+// bool(o): 1 or 0, or -1 with the error pending. An undecidable SymPy
+// relation is "TypeError: cannot determine truth value of Relational: x < 1"
+// on every SymPy.
+int truth(PyObject *o);
 // "py.MODULE.TYPE" (builtins without the module), as class() shows o's type;
 // never fails.
 std::string typeName(PyObject *o);

@@ -32,6 +32,7 @@ enum Function : size_t {
   SetItem,
   ToDouble,
   Text,
+  Truth,
   TypeName,
   FunctionCount
 };
@@ -47,6 +48,7 @@ constexpr std::array<const char *, FunctionCount> functionNames = {"attribute",
                                                                    "set_item",
                                                                    "to_double",
                                                                    "text",
+                                                                   "truth",
                                                                    "type_name"};
 
 // The operators, in the order of the module's tables, each with its function.
@@ -287,6 +289,15 @@ std::optional<std::string> text(PyObject *o) {
     result.emplace(utf8, static_cast<size_t>(length));
   Py_DECREF(s);
   return result;
+}
+
+int truth(PyObject *o) {
+  PyObject *result = invoke(Truth, o);
+  if (result == nullptr)
+    return -1;
+  const int truth = result == Py_True ? 1 : 0; // bool() gave a bool
+  Py_DECREF(result);
+  return truth;
 }
 
 std::string typeName(PyObject *o) {

@@ -267,7 +267,7 @@ kul::Value pythonUnary(const std::string &op, const HostArray *v) {
 }
 
 bool pythonTruth(const HostArray *v) {
-  const int truth = PyObject_IsTrue(pythonObject(v));
+  const int truth = kulpy::truth(pythonObject(v));
   if (truth < 0)
     pythonFailure();
   return truth != 0;
