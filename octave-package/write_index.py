@@ -1,28 +1,33 @@
 """Prints the sym functions' part of the package's INDEX (pkg describe):
-one category a module of the function table, and the plots of @sym.
+one category a group of the package's modules, and the plots of @sym.
     python3 write_index.py ADAPTER_SOURCE_FOLDER
-The modules are imported from ADAPTER_SOURCE_FOLDER/python (they need SymPy)."""
+The package is imported from ADAPTER_SOURCE_FOLDER/python (it needs SymPy)."""
+import importlib
 import os
 import sys
 
-CATEGORIES = [('kulsym', 'Symbolic values, numbers, logic and assumptions'),
-              ('kulsym_text', 'Symbolic text and numeric code'),
-              ('kulsym_calculus', 'Calculus and vector calculus on sym values'),
-              ('kulsym_transforms', 'Integral transforms of sym values'),
-              ('kulsym_algebra', 'Simplification, polynomials and relations of sym values'),
-              ('kulsym_solve', 'Solving equations and differential equations with sym values'),
-              ('kulsym_linalg', 'Linear algebra and array functions on sym values'),
-              ('kulsym_higher', 'Special functions and number theory on sym values')]
+CORE = ('numbers', 'assumptions', 'construction', 'answers', 'subs', 'logic', 'cells',
+        'elementary')
+TEXT = ('display', 'parser', 'saved', 'codegen', 'text_functions')
+CATEGORIES = [(CORE, 'Symbolic values, numbers, logic and assumptions'),
+              (TEXT, 'Symbolic text and numeric code'),
+              (('calculus',), 'Calculus and vector calculus on sym values'),
+              (('transforms',), 'Integral transforms of sym values'),
+              (('algebra',), 'Simplification, polynomials and relations of sym values'),
+              (('solve',), 'Solving equations and differential equations with sym values'),
+              (('linalg',), 'Linear algebra and array functions on sym values'),
+              (('higher',), 'Special functions and number theory on sym values')]
 
 
 def main(adapter):
     sys.path.insert(0, os.path.join(adapter, 'python'))
-    for module, _ in CATEGORIES:
-        __import__(module)
+    for modules, _ in CATEGORIES:
+        for module in modules:
+            importlib.import_module('kulsym.' + module)
     functions = sys.modules['kulsym'].FUNCTIONS
-    for module, title in CATEGORIES:
+    for modules, title in CATEGORIES:
         names = sorted(name for name, row in functions.items()
-                       if row.function.__module__ == module)
+                       if row.function.__module__ in {'kulsym.' + m for m in modules})
         if names:
             print(title)
             print(' ' + ' '.join(names))

@@ -110,35 +110,32 @@ PyObject *kept(PyObject *newReference) {
 
 PyObject *keptAttribute(PyObject *o, const char *name) { return kept(attribute(o, name)); }
 
-// Each embedded module, in order; null for a module of functions that failed
-// to load, which takes only its own functions away, with a warning saying
-// why. kulsym (the value itself) and kulsym_text (its text) must load.
-PyObject *loadModules(PyObject *&text) {
-  PyObject *kulsym = nullptr;
+// The package kulsym, made of its embedded modules in order (each imports
+// only the ones before it). Its core, up to its __init__, must load; each
+// module after that is an area of functions, and one that fails to load
+// takes only its own functions away, with a warning saying why.
+PyObject *loadPackage() {
+  PyObject *package = kept(kulpy::embeddedPackage("kulsym"));
+  bool core = true;
   for (const EmbeddedModule *m = symModules; m->name != nullptr; ++m) {
-    const bool isValue = std::strcmp(m->name, "kulsym") == 0;
-    const bool isText = std::strcmp(m->name, "kulsym_text") == 0;
     PyObject *module = kulpy::embeddedModule(m->name, m->source, m->file);
-    if (module == nullptr && !isValue && !isText) {
+    if (module == nullptr && !core) {
       const std::string why = kulpy::takeError();
       warning_with_id("kulsympy:module", "kulsympy: the functions of %s are missing: %s", m->name,
                       why.c_str());
       continue;
     }
     kept(module);
-    if (isValue)
-      kulsym = module;
-    else if (isText)
-      text = module;
+    if (std::strcmp(m->name, "kulsym") == 0)
+      core = false;
   }
-  if (kulsym == nullptr || text == nullptr)
-    throw HostError("host: the modules kulsym and kulsym_text were not built in");
-  return kulsym;
+  if (core)
+    throw HostError("host: the package kulsym was not built in");
+  return package;
 }
 
 void fetch() {
-  PyObject *text = nullptr;
-  PyObject *k = loadModules(text);
+  PyObject *k = loadPackage();
   held.error = keptAttribute(k, "Error");
   held.arrayType = keptAttribute(k, "Array");
   held.symfunType = keptAttribute(k, "SymFun");
@@ -163,11 +160,11 @@ void fetch() {
   held.rational = keptAttribute(sympy.get(), "Rational");
   held.symTrue = keptAttribute(sympy.get(), "true");
   held.symFalse = keptAttribute(sympy.get(), "false");
-  held.showFn = keptAttribute(text, "show");
-  held.nameTagFn = keptAttribute(text, "name_tag");
-  held.textFn = keptAttribute(text, "text");
-  held.saveFn = keptAttribute(text, "save_text");
-  held.loadFn = keptAttribute(text, "load_text");
+  held.showFn = keptAttribute(k, "show");
+  held.nameTagFn = keptAttribute(k, "name_tag");
+  held.textFn = keptAttribute(k, "text");
+  held.saveFn = keptAttribute(k, "save_text");
+  held.loadFn = keptAttribute(k, "load_text");
 }
 
 // Starts Python and fetches what the adapter calls, once; a failure keeps
@@ -367,7 +364,7 @@ PyObject *structArgument(const octave_scalar_map &map) {
   return dict.release();
 }
 
-// An Octave value as an argument of a table function (see kulsym.py).
+// An Octave value as an argument of a table function (see kulsym/table.py).
 PyObject *argument(const octave_value &v) {
   if (isSym(v)) {
     PyObject *p = payload(symOf(v).data());
@@ -683,7 +680,7 @@ bool truth(const SymData &data) {
   return truthOf(result.get());
 }
 
-// Text by a function of kulsym_text (a member of held, read once ready).
+// Text by a function of kulsym (a member of held, read once ready).
 std::string textBy(PyObject *Held::*function, const SymData &data) {
   Call call;
   return utf8(invoke(held.*function, payload(data)));

@@ -1,4 +1,4 @@
-// The sym value's Python side: the embedded modules kulsym* (made on first
+// The sym value's Python side: the embedded package kulsym (made on first
 // use), and the conversions between Octave's values and their payloads.
 // A payload is what Python sees of a sym value: its one SymPy object when it
 // is 1 x 1, a kulsym.Array (elements column by column) otherwise, a

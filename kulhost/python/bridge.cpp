@@ -9,6 +9,8 @@
 #include "rules.hpp"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -298,18 +300,61 @@ std::string srepr(PyObject *o) {
   return text;
 }
 
+namespace {
+
+// module as the attribute of its package, for a dotted name; steals module.
+PyObject *joined(const char *name, PyObject *module) {
+  const char *dot = std::strrchr(name, '.');
+  if (module == nullptr || dot == nullptr)
+    return module;
+  const std::string packageName(name, dot);
+  PyObject *package = PyDict_GetItemString(PyImport_GetModuleDict(), packageName.c_str());
+  if (package != nullptr && PyObject_SetAttrString(package, dot + 1, module) != 0) {
+    Py_DECREF(module);
+    return nullptr;
+  }
+  return module;
+}
+
+} // namespace
+
 PyObject *embeddedModule(const char *name, const char *source, const char *fileName) {
   PyObject *modules = PyImport_GetModuleDict(); // borrowed
-  if (PyObject *known = PyDict_GetItemString(modules, name)) {
+  PyObject *known = PyDict_GetItemString(modules, name);
+  // a module made before has its file; a package made empty has none until
+  // its __init__ runs
+  if (known != nullptr && PyObject_HasAttrString(known, "__file__")) {
     Py_INCREF(known);
-    return known;
+    return joined(name, known);
   }
   PyObject *code = Py_CompileString(source, fileName, Py_file_input);
   PyObject *module = code != nullptr
                          ? PyImport_ExecCodeModuleWithPathnames(name, code, fileName, nullptr)
                          : nullptr;
   Py_XDECREF(code);
-  return module; // on failure the import machinery has taken name out again
+  return joined(name, module); // on failure the import machinery has taken name out again
+}
+
+PyObject *embeddedPackage(const char *name) {
+  PyObject *modules = PyImport_GetModuleDict(); // borrowed
+  if (PyObject *known = PyDict_GetItemString(modules, name)) {
+    Py_INCREF(known);
+    return known;
+  }
+  PyObject *package = PyModule_New(name);
+  PyObject *path = package != nullptr ? PyList_New(0) : nullptr;
+  PyObject *packageName = path != nullptr ? PyUnicode_FromString(name) : nullptr;
+  const bool made = packageName != nullptr &&
+                    PyObject_SetAttrString(package, "__path__", path) == 0 &&
+                    PyObject_SetAttrString(package, "__package__", packageName) == 0 &&
+                    PyDict_SetItemString(modules, name, package) == 0;
+  Py_XDECREF(packageName);
+  Py_XDECREF(path);
+  if (!made) {
+    Py_XDECREF(package);
+    return nullptr;
+  }
+  return package;
 }
 
 int64_t refCount(PyObject *o) { return Py_REFCNT(o); }

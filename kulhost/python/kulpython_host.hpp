@@ -40,7 +40,16 @@ void finalize();
 // compiled and run as sys.modules[name], so that modules embedded together
 // import each other by name; later uses return that module. A new reference,
 // or null with the error pending (and nothing left in sys.modules).
+// A dotted name is a module of the package before its last dot (made first
+// by embeddedPackage), and becomes that package's attribute; the package's
+// own name runs source as its __init__, once the modules it imports are made.
 PyObject *embeddedModule(const char *name, const char *source, const char *fileName);
+
+// The package `name` whose modules the build embedded: sys.modules[name],
+// made empty with an empty __path__ (its modules are made from their sources
+// by embeddedModule, never looked for in files) when Python has none. A new
+// reference, or null with the error pending.
+PyObject *embeddedPackage(const char *name);
 
 // ---- the rules both hosts share on Python objects ---------------------------
 // Each runs in one call of a Python function of the bridge's helper module

@@ -1,10 +1,10 @@
-"""kulsym_solve: solving equations, systems and differential equations, called
+"""kulsym.solve: solving equations, systems and differential equations, called
 as the adapter calls them."""
 import unittest
 
 import sympy as sp
 
-import kulsym
+from kulsym import errors
 from kulsym import Array, SymFun, call
 from math_checks import (Check, EMPTY_COLUMN, ErrorCheck, F, G, I, M, R, Y, a, b, col, eq, equal,
                         k, nan, near, oo, pi, row, t, x, xp, y)
@@ -62,9 +62,9 @@ class Solving(Check):
         self.assertEqual(str(with_parameter.flat[0].func), 'root')
 
     def test_a_range_without_conditions_warns(self):
-        kulsym.take_warnings()
+        errors.take_warnings()
         self.assertEqual(call('solve', [x ** 2 > 4, x], 1)[0], EMPTY_COLUMN)
-        self.assertIn('ReturnConditions', kulsym.take_warnings()[0])
+        self.assertIn('ReturnConditions', errors.take_warnings()[0])
 
     def test_numeric(self):
         cubic = x ** 3 - 2 * x - 5
@@ -94,10 +94,10 @@ class Solving(Check):
              (M(2, 1, 1, 1, -2), col(1, 4))),
             ('equationsToMatrix', (eq(2 * y + x, 1), x - y - 4), 1, M(2, 1, 2, 1, -1)),
         ])
-        kulsym.take_warnings()
+        errors.take_warnings()
         none = call('linsolve', [M(2, 1, 1, 1, 1), col(1, 2)], 1)[0]
         self.assertEqual(none, col(oo, oo))
-        self.assertIn('no solution', kulsym.take_warnings()[0])
+        self.assertIn('no solution', errors.take_warnings()[0])
 
     def test_dsolve(self):
         dy = Y.diff(t)
@@ -134,7 +134,7 @@ class SolvingErrors(ErrorCheck):
         ])
 
     def test_every_row_has_help_in_octave_form(self):
-        self.check_help('kulsym_solve')
+        self.check_help('kulsym.solve')
 
 
 if __name__ == '__main__':

@@ -1,11 +1,11 @@
-"""kulsym_higher: special functions and number theory with the interface's names and orders."""
-import importlib.util
+"""kulsym.higher: special functions and number theory with the interface's names and orders."""
 import unittest
 
 import sympy as sp
 
 import kulsym
-import kulsym_higher
+from kulsym import parser
+import kulsym.higher
 from kulsym import Array, Error, Numbers, SymFun, call
 
 x, y, n, z = sp.symbols('x y n z')
@@ -210,11 +210,9 @@ class Forms(unittest.TestCase):
         got = call('zeta', [I(1), x], 1)[0]
         self.assertEqual(sp.diff(got, x), call('zeta', [I(2), x], 1)[0])
 
-    @unittest.skipUnless(importlib.util.find_spec('kulsym_text'), 'no printer in this tree')
     def test_text_both_ways(self):
         """The printer shows the interface's names and reads them back to the
         values these functions give."""
-        import kulsym_text
         cases = [(sp.LambertW(x, -1), 'lambertw(-1, x)'),
                  (sp.hankel2(0, x), 'besselh(0, 2, x)'),
                  (call('zeta', [I(1), x], 1)[0], 'zeta(1, x)'),
@@ -222,18 +220,16 @@ class Forms(unittest.TestCase):
                  (call('dirac', [I(2), x], 1)[0], 'dirac(2, x)')]
         for value, shown in cases:
             with self.subTest(value=value):
-                self.assertEqual(kulsym_text.text(value), shown)
-                self.assertEqual(kulsym_text.parse(shown), value)
+                self.assertEqual(kulsym.text(value), shown)
+                self.assertEqual(parser.parse(shown), value)
         for text, value in [('bernoulli(1)', R(-1, 2)), ('frac(-3/2)', R(-1, 2)),
                             ('signIm(2 - 3i)', I(-1)), ('ssinint(0)', -sp.pi / 2)]:
             with self.subTest(text=text):
-                self.assertEqual(kulsym_text.parse(text), value)
+                self.assertEqual(parser.parse(text), value)
 
 
-    @unittest.skipUnless(importlib.util.find_spec('kulsym_text'), 'no printer in this tree')
     def test_results_read_back(self):
         """char of every result above reads back (str2sym) to an equal value."""
-        import kulsym_text
         x_ = sp.Symbol('x')
         extra = [('triangularPulse', [x_]), ('gammainc', [x_, y]),
                  ('bernoulli', [n]), ('zeta', [I(2), x_]), ('rectangularPulse', [x_])]
@@ -242,8 +238,8 @@ class Forms(unittest.TestCase):
             if isinstance(got, (bool, Numbers)):
                 continue
             with self.subTest(call=name, args=args):
-                text = kulsym_text.text(got)
-                self.assertTrue(equal(kulsym_text.parse(text), got), f'{got!r} shown as {text}')
+                text = kulsym.text(got)
+                self.assertTrue(equal(parser.parse(text), got), f'{got!r} shown as {text}')
 
 
 class Errors(unittest.TestCase):

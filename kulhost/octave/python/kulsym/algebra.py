@@ -10,12 +10,15 @@ import itertools
 
 import sympy as sp
 
-import kulsym
-import kulsym_text
-from kulsym import Array, Error, SymFun, array
-from kulsym_math import (_choice, _column, _count, _default_variable, _elements, _failed, _flag,
-                         _formula, _map, _octave_function, _on_sides, _outputs, _positive_version,
-                         _row, _scalar, _split_options, _symvar, _value, _variable, _variables)
+from . import numbers
+from .errors import Error
+from .payloads import Array, Assign, Numbers, SymFun, array, size
+from .elementwise import elementwise
+from .printer import text
+from .arguments import (_choice, _column, _count, _default_variable, _elements, _failed, _flag,
+                        _formula, _map, _octave_function, _on_sides, _outputs, _positive_version,
+                        _row, _scalar, _split_options, _symvar, _value, _variable, _variables)
+
 
 # ---- rewriting --------------------------------------------------------------------
 
@@ -149,7 +152,7 @@ def _irreducible(e, variables, mode):
         if x is None:
             raise Error(f"factor: 'FactorMode', '{mode}' needs a polynomial in one variable")
         poly = sp.Poly(e, x)
-        roots = poly.nroots(n=kulsym.digits)
+        roots = poly.nroots(n=numbers.digits)
         if mode == 'complex':
             return poly.LC(), [(x - r, 1) for r in roots]
         real = [(x - r, 1) for r in roots if r.is_real]
@@ -380,13 +383,13 @@ def _numeric_fractions(e, x, real):
     n, d = sp.fraction(sp.together(e))
     d = sp.Poly(d, x)
     q, r = sp.div(sp.Poly(n, x), d)
-    roots = d.nroots(n=kulsym.digits)
+    roots = d.nroots(n=numbers.digits)
     if len(set(roots)) < len(roots):
         return e
     slope = d.diff(x)
     terms = [q.as_expr()]
     for root in roots:
-        c = sp.N(r.eval(root) / slope.eval(root), kulsym.digits)
+        c = sp.N(r.eval(root) / slope.eval(root), numbers.digits)
         if not real or root.is_real:
             terms.append(c / (x - root))
         elif sp.im(root) > 0:
@@ -470,7 +473,7 @@ def _numden(a, nargout):
     _outputs('numden', nargout, 2)
     a = _formula(_value('numden', a, 'A'))
     pairs = [_num_den(e) for e in _elements(a)]
-    rows, cols = kulsym.size(a)
+    rows, cols = size(a)
     both = (array(rows, cols, (n for n, _ in pairs)), array(rows, cols, (d for _, d in pairs)))
     return both[:nargout]
 
@@ -483,7 +486,7 @@ def _polynomial(name, e, variables):
         return sp.Poly(e, *variables)
     except (sp.PolynomialError, sp.polys.polyerrors.GeneratorsNeeded):
         shown = ', '.join(str(v) for v in variables)
-        raise Error(f'{name}: {kulsym_text.text(e)} is not a polynomial in {shown}')
+        raise Error(f'{name}: {text(e)} is not a polynomial in {shown}')
 
 
 @_octave_function('coeffs', nargout=True, help='''
@@ -532,7 +535,7 @@ def _coeffs(p, *args, nargout):
 
 def _number(name, c):
     if not c.is_number:
-        raise Error(f'{name}: the coefficient {kulsym_text.text(c)} is not a number')
+        raise Error(f'{name}: the coefficient {text(c)} is not a number')
     value = complex(c)
     return value.real if value.imag == 0 else value
 
@@ -552,7 +555,7 @@ def _sym2poly(p):
         raise Error(f'sym2poly: P must be a polynomial in one variable, not in {len(variables)}')
     coefficients = _polynomial('sym2poly', e, variables).all_coeffs() if variables else [e]
     values = [_number('sym2poly', c) for c in coefficients]
-    return kulsym.Numbers(1, len(values), values)
+    return Numbers(1, len(values), values)
 
 
 @_octave_function('poly2sym', help='''
@@ -590,7 +593,7 @@ def _side(name, which):
                 if isinstance(e, (sp.Gt, sp.Ge)):
                     return e.args[1 - which]
                 return e.args[which]
-            raise Error(f'{name}: {kulsym_text.text(e)} is not an equation or inequality')
+            raise Error(f'{name}: {text(e)} is not an equation or inequality')
         return _map(_value(name, eqn, 'EQN'), element)
     return side
 
@@ -639,7 +642,7 @@ def _isolate(eqn, expr):
     except ValueError as error:
         raise _failed('isolate', error)
     if not solutions:
-        raise Error(f'isolate: cannot isolate {kulsym_text.text(target)}')
+        raise Error(f'isolate: cannot isolate {text(target)}')
     return sp.Eq(target, _simpler(solutions), evaluate=False)
 
 
@@ -650,7 +653,7 @@ def _condition(name, c):
         return c
     if isinstance(c, sp.Number) and c.is_real and c is not sp.nan:
         return sp.true if c != 0 else sp.false
-    raise Error(f'{name}: {kulsym_text.text(c)} is not a condition')
+    raise Error(f'{name}: {text(c)} is not a condition')
 
 
 @_octave_function('piecewise', help='''
@@ -676,7 +679,7 @@ def _piecewise(*args):
         if otherwise:
             pairs.append((items[-1], sp.true))
         return sp.Piecewise(*pairs)
-    result = kulsym.elementwise('piecewise', element, *values)
+    result = elementwise('piecewise', element, *values)
     return SymFun(result, vars_) if vars_ is not None else result
 
 
@@ -720,7 +723,7 @@ def _subexpr(expr, var='sigma', *, nargout):
     else:
         r, value = _map(expr, lambda e: e.subs(found, var)), found
     if nargout == 1:
-        return (kulsym.Assign({var.name: value}, r),)
+        return (Assign({var.name: value}, r),)
     return r, value
 
 

@@ -1,4 +1,4 @@
-"""kulsym_algebra: rewriting, polynomials, relations and pieces, called as the
+"""kulsym.algebra: rewriting, polynomials, relations and pieces, called as the
 adapter calls them."""
 import unittest
 
@@ -131,7 +131,7 @@ class AlgebraErrors(ErrorCheck):
         ])
 
     def test_every_row_has_help_in_octave_form(self):
-        self.check_help('kulsym_algebra')
+        self.check_help('kulsym.algebra')
 
 
 if __name__ == '__main__':

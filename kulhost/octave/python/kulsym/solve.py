@@ -12,12 +12,15 @@ import sympy as sp
 from sympy.core.function import AppliedUndef
 from sympy.solvers.solvers import check_assumptions
 
-import kulsym
-import kulsym_text
-from kulsym import Array, Error, array, parts
-from kulsym_math import (_column, _count, _elements, _flag, _formula, _linear_coefficients,
-                         _octave_function, _outputs, _positive_stand_ins, _row, _scalar,
-                         _split_options, _symvar, _value)
+from . import numbers
+from .errors import Error, warn
+from .payloads import Array, array, from_matrix, parts
+from .printer import text
+from .convert import to_sympy
+from .arguments import (_column, _count, _elements, _flag, _formula, _linear_coefficients,
+                        _octave_function, _outputs, _positive_stand_ins, _row, _scalar,
+                        _split_options, _symvar, _value)
+
 
 # ---- solving ------------------------------------------------------------------------
 
@@ -319,10 +322,10 @@ def _solve(*args, nargout):
                                            max_degree, conditions)
     except NotImplementedError as error:
         if len(equations) != len(unknowns):
-            kulsym.warn(f'solve: no solution found ({error})')
+            warn(f'solve: no solution found ({error})')
             solutions, parameters = [], []
         else:
-            kulsym.warn('solve: no symbolic solution found; the solution is numeric (vpasolve)')
+            warn('solve: no symbolic solution found; the solution is numeric (vpasolve)')
             solutions, parameters = _numeric_solutions('solve', equations, unknowns_plain, None, False), []
     if back:
         solutions = [({back.get(u, u): v.xreplace(back) for u, v in values.items()}, c.xreplace(back))
@@ -331,7 +334,7 @@ def _solve(*args, nargout):
         solutions = [(values, sp.And(c, *_nonzero_denominators(values.values())))
                      for values, c in solutions]
     elif any(c is not sp.true for _, c in solutions):
-        kulsym.warn("solve: the solutions are ranges of values; use 'ReturnConditions', true")
+        warn("solve: the solutions are ranges of values; use 'ReturnConditions', true")
         solutions = []
     if flags.get('PrincipalValue'):
         solutions = solutions[:1]
@@ -379,7 +382,7 @@ def _in_range(value, bounds):
 def _numeric_solutions(name, equations, unknowns, init, at_random):
     """Solutions by Newton's method at digits precision (all the roots of a
     polynomial in one variable); [] when none is found."""
-    precision = kulsym.digits
+    precision = numbers.digits
     if any(isinstance(e, sp.Rel) for e in equations):
         raise Error(f'{name}: numeric solving needs equations, not inequalities')
     if len(equations) == 1 and len(unknowns) == 1:
@@ -483,8 +486,8 @@ else the rank of A.
 ''')
 def _linsolve(a, b, *, nargout):
     _outputs('linsolve', nargout, 2)
-    A = kulsym.to_sympy(_value('linsolve', a, 'A'))
-    B = kulsym.to_sympy(_value('linsolve', b, 'B'))
+    A = to_sympy(_value('linsolve', a, 'A'))
+    B = to_sympy(_value('linsolve', b, 'B'))
     A = A if isinstance(A, sp.MatrixBase) else sp.ImmutableMatrix([[A]])
     B = B if isinstance(B, sp.MatrixBase) else sp.ImmutableMatrix([[B]])
     if A.rows != B.rows:
@@ -493,14 +496,14 @@ def _linsolve(a, b, *, nargout):
     try:
         solution, free = A.gauss_jordan_solve(B)
     except ValueError:
-        kulsym.warn('linsolve: the system has no solution; the result has Inf entries')
+        warn('linsolve: the system has no solution; the result has Inf entries')
         solution = sp.ImmutableMatrix(A.cols, B.cols, [sp.oo] * (A.cols * B.cols))
     else:
         if free.rows:
-            kulsym.warn('linsolve: the solution is not unique; the one given sets the free parameters to 0')
+            warn('linsolve: the solution is not unique; the one given sets the free parameters to 0')
             solution = solution.subs({p: 0 for p in free})
         solution = solution.applyfunc(sp.cancel)
-    x = kulsym.from_matrix(solution)
+    x = from_matrix(solution)
     if nargout == 1:
         return (x,)
     r = _reciprocal_condition(A) if A.rows == A.cols else sp.Integer(A.rank())
@@ -529,9 +532,9 @@ def _equations_to_matrix(*args, nargout):
     try:
         A, b = sp.linear_eq_to_matrix(equations, unknowns)
     except ValueError as error:     # SymPy's NonlinearError
-        shown = ', '.join(kulsym_text.text(u) for u in unknowns)
+        shown = ', '.join(text(u) for u in unknowns)
         raise Error(f'equationsToMatrix: the equations are not linear in {shown}') from error
-    return (kulsym.from_matrix(A), kulsym.from_matrix(b))[:nargout]
+    return (from_matrix(A), from_matrix(b))[:nargout]
 
 
 # ---- differential equations ---------------------------------------------------------
@@ -551,11 +554,11 @@ def _unknown_functions(relations):
 def _initial_condition(condition):
     """A condition y(a) == v or Dy(a) == v as the (key, value) SymPy takes."""
     if not isinstance(condition, sp.Eq):
-        raise Error(f'dsolve: the condition {kulsym_text.text(condition)} must be an equation')
+        raise Error(f'dsolve: the condition {text(condition)} must be an equation')
     for point, value in ((condition.lhs, condition.rhs), (condition.rhs, condition.lhs)):
         if isinstance(point, (AppliedUndef, sp.Subs, sp.Derivative)) and not value.atoms(AppliedUndef):
             return point, value
-    raise Error(f'dsolve: the condition {kulsym_text.text(condition)} must give y(a) or a derivative at a')
+    raise Error(f'dsolve: the condition {text(condition)} must give y(a) or a derivative at a')
 
 
 def _series_solution(equation, function, point, order):
@@ -605,7 +608,7 @@ def _dsolve(*args, nargout):
         if not r.free_symbols & independent:
             point, value = _initial_condition(r)
             if point in ics and ics[point] != value:
-                raise Error(f'dsolve: two conditions on {kulsym_text.text(point)}')
+                raise Error(f'dsolve: two conditions on {text(point)}')
             ics[point] = value
     present = [f for f in functions if any(e.has(f) for e in equations)]
     if len(present) > 1 and nargout not in (1, len(present)):
@@ -621,7 +624,7 @@ def _dsolve(*args, nargout):
         else:
             found = sp.dsolve(equations, present, ics=ics or None)
     except (NotImplementedError, ValueError) as error:
-        kulsym.warn('dsolve: no solution found')
+        warn('dsolve: no solution found')
         return (Array(0, 1, ()),) * nargout
     found = found if isinstance(found, list) else [found]
     if found and isinstance(found[0], list):      # several solution sets: the first

@@ -1,4 +1,4 @@
-"""kulsym_calculus: derivatives, integrals, limits, series, sums, products and
+"""kulsym.calculus: derivatives, integrals, limits, series, sums, products and
 vector calculus, called as the adapter calls them."""
 import unittest
 
@@ -136,7 +136,7 @@ class CalculusErrors(ErrorCheck):
         ])
 
     def test_every_row_has_help_in_octave_form(self):
-        self.check_help('kulsym_calculus')
+        self.check_help('kulsym.calculus')
 
 
 if __name__ == '__main__':

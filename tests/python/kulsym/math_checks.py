@@ -6,11 +6,11 @@ import sympy as sp
 
 import kulsym
 # the row modules, loaded as the adapter loads them
-import kulsym_math  # noqa: F401
-import kulsym_calculus  # noqa: F401
-import kulsym_transforms  # noqa: F401
-import kulsym_algebra  # noqa: F401
-import kulsym_solve  # noqa: F401
+import kulsym.arguments  # noqa: F401
+import kulsym.calculus  # noqa: F401
+import kulsym.transforms  # noqa: F401
+import kulsym.algebra  # noqa: F401
+import kulsym.solve  # noqa: F401
 from kulsym import Array, Error, Numbers, SymFun, call
 
 x, y, z, t, s, v, w, n, k, a, b, c = sp.symbols('x y z t s v w n k a b c')

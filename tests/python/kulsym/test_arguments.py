@@ -1,4 +1,4 @@
-"""kulsym_math: the guard every row of the calculus, transform, algebra and solving
+"""kulsym.arguments: the guard every row of the calculus, transform, algebra and solving
 modules has, called as the adapter calls them."""
 import unittest
 

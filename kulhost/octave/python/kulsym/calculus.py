@@ -10,12 +10,15 @@ import itertools
 
 import sympy as sp
 
-import kulsym
-import kulsym_text
-from kulsym import Array, Error, SymFun, array
-from kulsym_math import (_choice, _column, _count, _default_variable, _elements, _failed, _flag,
-                         _formula, _map, _octave_function, _on_sides, _pair, _positive_version,
-                         _scalar, _split_options, _symvar, _value, _variable, _variables)
+from . import numbers
+from .errors import Error
+from .payloads import Array, SymFun, array
+from .elementwise import free_symbols
+from .printer import text
+from .arguments import (_choice, _column, _count, _default_variable, _elements, _failed, _flag,
+                        _formula, _map, _octave_function, _on_sides, _pair, _positive_version,
+                        _scalar, _split_options, _symvar, _value, _variable, _variables)
+
 
 # ---- derivatives and integrals -------------------------------------------------
 
@@ -187,15 +190,15 @@ def _vpaintegral(f, *args):
     if bounds is None:
         raise Error('vpaintegral: needs the bounds A and B (vpaintegral (F, A, B))')
     for b in bounds:
-        if kulsym.free_symbols(b):
-            raise Error(f'vpaintegral: the bounds must be numbers, not {kulsym_text.text(b)}')
+        if free_symbols(b):
+            raise Error(f'vpaintegral: the bounds must be numbers, not {text(b)}')
 
     def integral(e):
-        others = kulsym.free_symbols(e) - {var}
+        others = free_symbols(e) - {var}
         if others:
             raise Error('vpaintegral: F must have no variable but '
                         f'{var} (it has {", ".join(sorted(s.name for s in others))})')
-        return sp.Integral(e, (var,) + tuple(bounds)).evalf(kulsym.digits)
+        return sp.Integral(e, (var,) + tuple(bounds)).evalf(numbers.digits)
     return _map(f, integral)
 
 
@@ -339,7 +342,7 @@ def _taylor(f, *args):
         def taylor(e):
             r = _expansion('taylor', e, x, a, order, relative)
             if not _is_polynomial_at(r, x, a):
-                raise Error(f'taylor: {kulsym_text.text(e)} is not analytic at {x} = {a}; use series')
+                raise Error(f'taylor: {text(e)} is not analytic at {x} = {a}; use series')
             return r
     else:
         t = sp.Dummy('t')
@@ -348,7 +351,7 @@ def _taylor(f, *args):
         def taylor(e):
             r = _expansion('taylor', e.subs(along, simultaneous=True), t, 0, order, relative)
             if not r.is_polynomial(t):
-                raise Error(f'taylor: {kulsym_text.text(e)} is not analytic at the expansion point')
+                raise Error(f'taylor: {text(e)} is not analytic at the expansion point')
             return sp.expand(r.subs(t, 1)) if all(a == 0 for a in points) else r.subs(t, 1)
     return _map(f, _on_sides(taylor))
 

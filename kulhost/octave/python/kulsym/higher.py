@@ -11,8 +11,12 @@ vector arguments, several outputs, a logical result) follow the table.
 import mpmath
 import sympy as sp
 
-import kulsym
-from kulsym import Error, Numbers, array, parts
+from .errors import Error
+from .payloads import Array, Numbers, SymFun, array, parts
+from .table import FUNCTIONS, answers_numbers, call, octave_function, preferences
+from .elementwise import broadcast_shape, elementwise, free_symbols
+from .names import READS, register_name
+
 
 # ---- the few expressions SymPy lacks --------------------------------------------
 
@@ -48,7 +52,6 @@ class zetaDerivative(sp.Function):
 
 def _heaviside_at_origin():
     """The value heaviside takes at 0 (the interface's preference, 1/2 unless set)."""
-    preferences = getattr(kulsym, 'preferences', None)
     if isinstance(preferences, dict) and 'HeavisideAtOrigin' in preferences:
         return sp.sympify(preferences['HeavisideAtOrigin'])
     return sp.S.Half
@@ -94,8 +97,8 @@ def _bernoulli(n):
 
 
 def _fix(x):
-    if 'fix' in kulsym.FUNCTIONS:
-        return kulsym.call('fix', [x], 1)[0]
+    if 'fix' in FUNCTIONS:
+        return call('fix', [x], 1)[0]
     if x.is_number:
         re, im = x.as_real_imag()
         trunc = [(sp.floor(v) if v >= 0 else sp.ceiling(v)) for v in (re, im)]
@@ -249,9 +252,9 @@ FORMS = {
 
 def _operand(name, value, position):
     """An argument as a payload (a SymFun: its formula) or an error naming it."""
-    if isinstance(value, kulsym.SymFun):
+    if isinstance(value, SymFun):
         return value.formula
-    if isinstance(value, (sp.Basic, kulsym.Array)):
+    if isinstance(value, (sp.Basic, Array)):
         return value
     if isinstance(value, bool):
         return sp.S.true if value else sp.S.false
@@ -262,8 +265,8 @@ def _symfun_of(args, result):
     """A result of symbolic-function arguments is a symbolic function of the
     first one's variables."""
     for a in args:
-        if isinstance(a, kulsym.SymFun):
-            return kulsym.SymFun(result, a.vars)
+        if isinstance(a, SymFun):
+            return SymFun(result, a.vars)
     return result
 
 
@@ -288,7 +291,7 @@ def _apply(name, forms, usages):
         if build is None:
             raise Error(f'{name}: called as ' + ' or '.join(f'{name} ({u})' for u in usages))
         operands = [_operand(name, a, k + 1) for k, a in enumerate(args)]
-        return _symfun_of(args, kulsym.elementwise(name, _checked(name, build), *operands))
+        return _symfun_of(args, elementwise(name, _checked(name, build), *operands))
     return function
 
 
@@ -324,7 +327,7 @@ EXAMPLES = {
 
 for _name, (_forms, _usages, _text) in FORMS.items():
     _example = f"\n    {EXAMPLES[_name]}" if _name in EXAMPLES else ''
-    kulsym.octave_function(_name, help=_usage(_name, _usages) + _text + '\nElement by element; '
+    octave_function(_name, help=_usage(_name, _usages) + _text + '\nElement by element; '
                            'a scalar argument stretches to the size of the others.' + _example)(
         _apply(_name, _forms, _usages))
 
@@ -332,7 +335,7 @@ for _name, (_forms, _usages, _text) in FORMS.items():
 # ---- functions of another shape ----------------------------------------------------
 
 
-@kulsym.octave_function('gammainc', help='''
+@octave_function('gammainc', help='''
 -- gammainc (X, A)
 -- gammainc (X, A, 'lower')
 -- gammainc (X, A, 'upper')
@@ -350,7 +353,7 @@ def gammainc(x, a, tail='lower'):
         q = sp.uppergamma(a, x) / sp.gamma(a)
         return q if upper else 1 - q
 
-    return _symfun_of((x, a), kulsym.elementwise('gammainc', _checked('gammainc', element),
+    return _symfun_of((x, a), elementwise('gammainc', _checked('gammainc', element),
                                                  _operand('gammainc', x, 1),
                                                  _operand('gammainc', a, 2)))
 
@@ -362,7 +365,7 @@ def _parameters(name, value, position):
     return list(parts(_operand(name, value, position))[2])
 
 
-@kulsym.octave_function('hypergeom', help='''
+@octave_function('hypergeom', help='''
 -- hypergeom (A, B, Z)
 Generalised hypergeometric function pFq with the upper parameters A and the
 lower parameters B (vectors, [] for none), element by element over Z.
@@ -370,13 +373,13 @@ lower parameters B (vectors, [] for none), element by element over Z.
 ''')
 def hypergeom(a, b, z):
     upper, lower = _parameters('hypergeom', a, 1), _parameters('hypergeom', b, 2)
-    return _symfun_of((z,), kulsym.elementwise(
+    return _symfun_of((z,), elementwise(
         'hypergeom', _checked('hypergeom', lambda z: sp.hyperexpand(sp.hyper(upper, lower, z))
                               if not upper and not lower else sp.hyper(upper, lower, z)),
         _operand('hypergeom', z, 3)))
 
 
-@kulsym.octave_function('ellipke', nargout=True, help='''
+@octave_function('ellipke', nargout=True, help='''
 -- K = ellipke (M)
 -- [K, E] = ellipke (M)
 Complete elliptic integrals of the first (K) and second (E) kind at the
@@ -386,8 +389,8 @@ def ellipke(m, nargout=1):
     if nargout > 2:
         raise Error('ellipke: called with too many outputs')
     m = _operand('ellipke', m, 1)
-    results = (kulsym.elementwise('ellipke', sp.elliptic_k, m),
-               kulsym.elementwise('ellipke', sp.elliptic_e, m))
+    results = (elementwise('ellipke', sp.elliptic_k, m),
+               elementwise('ellipke', sp.elliptic_e, m))
     return results[:nargout]
 
 
@@ -397,7 +400,7 @@ def _combinations(values, k):
     return array(len(chosen), k, [row[j] for j in range(k) for row in chosen])
 
 
-@kulsym.octave_function('nchoosek', help='''
+@octave_function('nchoosek', help='''
 -- nchoosek (N, K)
 -- nchoosek (V, K)
 Binomial coefficient N!/(K!*(N-K)!) (element by element, symbolic N and K
@@ -411,7 +414,7 @@ def nchoosek(n, k):
         if not (isinstance(k, sp.Integer) and 0 <= k <= len(flat)):
             raise Error(f'nchoosek: K must be an integer from 0 to {len(flat)}')
         return _combinations(flat, int(k))
-    return kulsym.elementwise('nchoosek', _checked('nchoosek', _binomial), n, k)
+    return elementwise('nchoosek', _checked('nchoosek', _binomial), n, k)
 
 
 def _binomial(n, k):
@@ -448,7 +451,7 @@ def _bezout(a, b):
     return sp.expand(g), sp.expand(c), sp.expand(d)
 
 
-@kulsym.octave_function('gcd', nargout=True, help='''
+@octave_function('gcd', nargout=True, help='''
 -- G = gcd (A, B, ...)
 -- G = gcd (A)
 -- [G, C, D] = gcd (A, B)
@@ -464,7 +467,7 @@ def gcd(*args, nargout=1):
         if len(args) != 2 or nargout > 3:
             raise Error('gcd: [G, C, D] = gcd (A, B) takes two arguments')
         a, b = (_operand('gcd', v, k + 1) for k, v in enumerate(args))
-        triples = [kulsym.elementwise('gcd', lambda x, y, k=k: _bezout(x, y)[k], a, b)
+        triples = [elementwise('gcd', lambda x, y, k=k: _bezout(x, y)[k], a, b)
                    for k in range(3)]
         return tuple(triples[:nargout])
     return (_gcd_or_lcm('gcd', sp.gcd, args),)
@@ -479,7 +482,7 @@ def _quotient_and_remainder(var):
         if a.is_Integer and b.is_Integer:
             r = a % abs(b)
             return (a - r) / b, r
-        v = var if var is not None else next(iter(sorted(kulsym.free_symbols(a) | kulsym.free_symbols(b),
+        v = var if var is not None else next(iter(sorted(free_symbols(a) | free_symbols(b),
                                                          key=lambda s: s.name)), None)
         if v is None:
             return a / b, sp.S.Zero
@@ -490,7 +493,7 @@ def _quotient_and_remainder(var):
     return divide
 
 
-@kulsym.octave_function('quorem', nargout=True, help='''
+@octave_function('quorem', nargout=True, help='''
 -- [Q, R] = quorem (A, B)
 -- [Q, R] = quorem (A, B, VAR)
 Quotient and remainder with A = Q*B + R, element by element: of integers
@@ -505,11 +508,11 @@ def quorem(a, b, var=None, nargout=1):
         raise Error('quorem: VAR must be a symbolic variable')
     divide = _quotient_and_remainder(var)
     a, b = _operand('quorem', a, 1), _operand('quorem', b, 2)
-    outputs = [kulsym.elementwise('quorem', lambda x, y, k=k: divide(x, y)[k], a, b) for k in range(nargout)]
+    outputs = [elementwise('quorem', lambda x, y, k=k: divide(x, y)[k], a, b) for k in range(nargout)]
     return tuple(outputs)
 
 
-@kulsym.octave_function('lcm', help='''
+@octave_function('lcm', help='''
 -- lcm (A, B, ...)
 -- lcm (A)
 Least common multiple of integers, rationals or polynomials, element by
@@ -527,11 +530,11 @@ def _gcd_or_lcm(name, combine, args):
         return _gcd_all(name, combine, args[0])
     result = _operand(name, args[0], 1)
     for k, value in enumerate(args[1:], start=2):
-        result = kulsym.elementwise(name, _checked(name, combine), result, _operand(name, value, k))
+        result = elementwise(name, _checked(name, combine), result, _operand(name, value, k))
     return _symfun_of(args, result)
 
 
-@kulsym.octave_function('isprime', help='''
+@octave_function('isprime', help='''
 -- isprime (N)
 Whether each element of N is a prime (a logical array); numbers that are not
 positive integers are not primes. Symbolic elements are an error.
@@ -548,7 +551,7 @@ def isprime(n):
     return Numbers(rows, cols, verdicts, logical=True)
 
 
-@kulsym.octave_function('divisors', help='''
+@octave_function('divisors', help='''
 -- divisors (N)
 The positive divisors of the integer N as a sym row, ascending
 (divisors (0) is 0).
@@ -571,7 +574,7 @@ def _integer_elements(name, value, position):
     return rows, cols, [int(e) for e in flat]
 
 
-@kulsym.octave_function('isPrimitiveRoot', help='''
+@octave_function('isPrimitiveRoot', help='''
 -- isPrimitiveRoot (A, N)
 Whether A is a primitive root modulo N: its powers run through every residue
 coprime to N (a logical array, element by element; N positive).
@@ -580,7 +583,7 @@ coprime to N (a logical array, element by element; N positive).
 def isPrimitiveRoot(a, n):
     ra, ca, av = _integer_elements('isPrimitiveRoot', a, 1)
     rn, cn, nv = _integer_elements('isPrimitiveRoot', n, 2)
-    rows, cols = kulsym.broadcast_shape('isPrimitiveRoot', (ra, ca), (rn, cn))
+    rows, cols = broadcast_shape('isPrimitiveRoot', (ra, ca), (rn, cn))
     count = rows * cols
     av, nv = (av * count if len(av) == 1 else av), (nv * count if len(nv) == 1 else nv)
     if any(m < 1 for m in nv):
@@ -590,7 +593,7 @@ def isPrimitiveRoot(a, n):
     return verdicts[0] if count == 1 else Numbers(rows, cols, verdicts, logical=True)
 
 
-@kulsym.octave_function('factorIntegerPower', nargout=True, help='''
+@octave_function('factorIntegerPower', nargout=True, help='''
 -- factorIntegerPower (N)
 -- [B, E] = factorIntegerPower (N)
 N as a perfect power B^E with the largest exponent E (B^1 when N is no
@@ -611,7 +614,7 @@ def factorIntegerPower(n, nargout=1):
 # The constants the interface names as functions of no arguments.
 for _name, _constant, _value in [('eulergamma', sp.EulerGamma, '0.5772...'),
                                  ('catalan', sp.Catalan, '0.9159...')]:
-    kulsym.octave_function(_name, help=f'''
+    octave_function(_name, help=f'''
 -- {_name} ()
 The constant {_name} ({_value}) as an exact sym; vpa ({_name}) evaluates it.
 ''')(lambda constant=_constant: constant)
@@ -621,7 +624,7 @@ The constant {_name} ({_value}) as an exact sym; vpa ({_name}) evaluates it.
 # is 0.5). The rows see doubles as exact numbers, so the adapter, which knows
 # whether an argument was a sym, turns the result of a call without one into
 # doubles (as double () does) for these rows.
-kulsym.answers_numbers(*FORMS, 'gammainc', 'hypergeom', 'ellipke', 'nchoosek', 'gcd', 'lcm',
+answers_numbers(*FORMS, 'gammainc', 'hypergeom', 'ellipke', 'nchoosek', 'gcd', 'lcm',
                        'divisors')
 
 
@@ -641,17 +644,11 @@ def _reader(name, forms, usages):
 
 def _register_names():
     """Adds to the printer's and parser's shared table the names SymPy lacks
-    or means otherwise (frac, bernoulli, signIm, ...), and zeta(n, z). The
-    adapter loads kulsym_text first; without it (a test of this module alone)
-    there is no table to add to."""
-    try:
-        import kulsym_text
-    except ModuleNotFoundError:
-        return
+    or means otherwise (frac, bernoulli, signIm, ...), and zeta(n, z)."""
     for name, (forms, usages, _) in FORMS.items():
-        if name not in kulsym_text.READS or name == 'zeta':
-            kulsym_text.register_name(name, None, _reader(name, forms, usages))
-    kulsym_text.register_name('zeta', zetaDerivative, False, lambda p, e: p.call('zeta', e.args))
+        if name not in READS or name == 'zeta':
+            register_name(name, None, _reader(name, forms, usages))
+    register_name('zeta', zetaDerivative, False, lambda p, e: p.call('zeta', e.args))
 
 
 _register_names()

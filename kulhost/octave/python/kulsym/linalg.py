@@ -12,28 +12,32 @@ import math as _math
 import mpmath
 import sympy as sp
 
-import kulsym
-from kulsym import Error, Numbers, array, parts
+from . import numbers
+from .errors import Error, warn
+from .payloads import Array, Numbers, SymFun, array, from_matrix, parts
+from .table import call, octave_function
+from .elementwise import elementwise
+
 
 # ---- arguments and results ----------------------------------------------------
 
 
 def _payload(value):
-    return value.formula if isinstance(value, kulsym.SymFun) else value
+    return value.formula if isinstance(value, SymFun) else value
 
 
 def _is_value(value):
-    return isinstance(value, (sp.Basic, kulsym.Array, kulsym.SymFun))
+    return isinstance(value, (sp.Basic, Array, SymFun))
 
 
 def _matrix(name, value, what='A'):
     """The argument as an ImmutableMatrix (a scalar is 1x1)."""
     value = _payload(value)
-    flat = value.flat if isinstance(value, kulsym.Array) else (value,)
+    flat = value.flat if isinstance(value, Array) else (value,)
     if not all(isinstance(e, sp.Expr) for e in flat):
         raise Error(f'{name}: {what} must be a matrix of expressions or numbers, '
                     'not of conditions or text')
-    if isinstance(value, kulsym.Array):
+    if isinstance(value, Array):
         return value.matrix()
     return sp.ImmutableMatrix([[value]])
 
@@ -62,7 +66,7 @@ def _values(name, value, what='A'):
 
 
 def _is_empty_argument(value):
-    return isinstance(value, kulsym.Array) and value.rows * value.cols == 0
+    return isinstance(value, Array) and value.rows * value.cols == 0
 
 
 def _integer(name, value, what, minimum=None):
@@ -120,7 +124,7 @@ def _real_symbols(M):
 # ---- determinants, inverses, spaces -----------------------------------------------
 
 
-@kulsym.octave_function('det', help='''
+@octave_function('det', help='''
 -- det (A)
 Determinant of a square sym matrix, exact.
     syms a b c d
@@ -130,7 +134,7 @@ def det(A):
     return _square('det', A).det()
 
 
-@kulsym.octave_function('inv', help='''
+@octave_function('inv', help='''
 -- inv (A)
 Inverse of a square sym matrix, exact. A singular matrix gives a warning and
 a matrix of Inf.
@@ -139,13 +143,13 @@ a matrix of Inf.
 def inv(A):
     M = _square('inv', A)
     try:
-        return kulsym.from_matrix(M.inv())
+        return from_matrix(M.inv())
     except (sp.matrices.exceptions.NonInvertibleMatrixError, ZeroDivisionError):
-        kulsym.warn('inv: matrix is singular')
+        warn('inv: matrix is singular')
         return array(M.rows, M.cols, (sp.oo,) * (M.rows * M.cols))
 
 
-@kulsym.octave_function('rank', help='''
+@octave_function('rank', help='''
 -- rank (A)
 Rank of a sym matrix (a double); symbolic entries are taken as generic.
     rank (sym ([1 2; 2 4]))  % 1
@@ -154,7 +158,7 @@ def rank(A):
     return _matrix('rank', A).rank()
 
 
-@kulsym.octave_function('trace', help='''
+@octave_function('trace', help='''
 -- trace (A)
 Sum of the diagonal of a square sym matrix.
 ''')
@@ -168,7 +172,7 @@ def _columns(vectors, rows):
     return array(rows, len(vectors), flat)
 
 
-@kulsym.octave_function('null', help='''
+@octave_function('null', help='''
 -- null (A)
 Basis of the null space of a sym matrix, as columns (not orthonormal); an
 n x 0 sym when there is none.
@@ -179,7 +183,7 @@ def null(A):
     return _columns(M.nullspace(), M.cols)
 
 
-@kulsym.octave_function('orth', help='''
+@octave_function('orth', help='''
 -- orth (A)
 -- orth (A, 'skipnormalization')
 Orthonormal basis of the column space of a sym matrix, as columns; with
@@ -197,14 +201,14 @@ def orth(A, option=None):
     return _columns([[sp.simplify(e) for e in v] for v in vectors], M.rows)
 
 
-@kulsym.octave_function('rref', nargout=True, help='''
+@octave_function('rref', nargout=True, help='''
 -- R = rref (A)
 -- [R, K] = rref (A)
 Reduced row echelon form of a sym matrix; K the pivot columns (doubles).
 ''')
 def rref(A, nargout=1):
     R, pivots = _matrix('rref', A).rref()
-    return _outputs((kulsym.from_matrix(R), _doubles(1, len(pivots), [p + 1 for p in pivots])),
+    return _outputs((from_matrix(R), _doubles(1, len(pivots), [p + 1 for p in pivots])),
                     nargout, 'rref')
 
 
@@ -244,8 +248,8 @@ def _numeric_eig(M, nargout):
         V = _from_mp_matrix(vectors, digits).extract(list(range(M.rows)), order)
     if nargout == 1:
         return (array(len(values), 1, values),)
-    D = kulsym.from_matrix(sp.ImmutableMatrix(sp.diag(*values)))
-    return (kulsym.from_matrix(V), D, _doubles(1, len(values), range(1, len(values) + 1)))[:nargout]
+    D = from_matrix(sp.ImmutableMatrix(sp.diag(*values)))
+    return (from_matrix(V), D, _doubles(1, len(values), range(1, len(values) + 1)))[:nargout]
 
 
 def _value_order(value):
@@ -258,7 +262,7 @@ def _value_order(value):
     return (2, 0.0, 0.0, sp.default_sort_key(value))
 
 
-@kulsym.octave_function('eig', nargout=True, help='''
+@octave_function('eig', nargout=True, help='''
 -- E = eig (A)
 -- [V, D] = eig (A)
 -- [V, D, P] = eig (A)
@@ -287,12 +291,12 @@ def eig(A, nargout=1):
             vectors.append(list(v))
             chosen.append(first + k + 1)
     n = M.rows
-    D = kulsym.from_matrix(sp.ImmutableMatrix(sp.diag(*diagonal)))
+    D = from_matrix(sp.ImmutableMatrix(sp.diag(*diagonal)))
     V = _columns(vectors, n)
     return (V, D, _doubles(1, len(chosen), chosen))[:nargout]
 
 
-@kulsym.octave_function('charpoly', help='''
+@octave_function('charpoly', help='''
 -- charpoly (A)
 -- charpoly (A, VAR)
 Characteristic polynomial det(VAR*I - A) of a square sym matrix: its
@@ -311,7 +315,7 @@ def charpoly(A, var=None):
     return sp.expand(M.charpoly(sp.Dummy('lambda')).as_expr(var))
 
 
-@kulsym.octave_function('jordan', nargout=True, help='''
+@octave_function('jordan', nargout=True, help='''
 -- J = jordan (A)
 -- [V, J] = jordan (A)
 Jordan normal form of a square sym matrix; V the similarity with V\\A*V = J.
@@ -320,8 +324,8 @@ def jordan(A, nargout=1):
     M = _square('jordan', A)
     P, J = M.jordan_form()
     if nargout == 1:
-        return (kulsym.from_matrix(J),)
-    return _outputs((kulsym.from_matrix(P), kulsym.from_matrix(J)), nargout, 'jordan')
+        return (from_matrix(J),)
+    return _outputs((from_matrix(P), from_matrix(J)), nargout, 'jordan')
 
 
 # ---- factorisations ---------------------------------------------------------------
@@ -350,7 +354,7 @@ def _flags(name, options, choices):
     return found
 
 
-@kulsym.octave_function('lu', nargout=True, help='''
+@octave_function('lu', nargout=True, help='''
 -- Y = lu (A)
 -- [L, U] = lu (A)
 -- [L, U, P] = lu (A)
@@ -377,17 +381,17 @@ def lu(A, *options, nargout=1):
     if nargout == 1:
         padded_l = L.row_join(sp.zeros(m, n - k))
         padded_u = U.col_join(sp.zeros(m - k, n))
-        return (kulsym.from_matrix(padded_l + padded_u - sp.eye(m, n)),)
+        return (from_matrix(padded_l + padded_u - sp.eye(m, n)),)
     if nargout == 2:
-        return (kulsym.from_matrix(P.T * L), kulsym.from_matrix(U))
+        return (from_matrix(P.T * L), from_matrix(U))
 
     def permutation(order_, size):
         if vector:
             return _doubles(1, size, [i + 1 for i in order_])
-        return kulsym.from_matrix(_permutation_matrix(order_))
+        return from_matrix(_permutation_matrix(order_))
 
-    outputs = [kulsym.from_matrix(L), kulsym.from_matrix(U), permutation(order, m),
-               permutation(list(range(n)), n), kulsym.from_matrix(_identity(m))]
+    outputs = [from_matrix(L), from_matrix(U), permutation(order, m),
+               permutation(list(range(n)), n), from_matrix(_identity(m))]
     return tuple(outputs[:nargout])
 
 
@@ -405,7 +409,7 @@ def _complete_basis(Q, m):
     return sp.ImmutableMatrix.hstack(*columns) if columns else sp.ImmutableMatrix(m, 0, [])
 
 
-@kulsym.octave_function('qr', nargout=True, help='''
+@octave_function('qr', nargout=True, help='''
 -- R = qr (A)
 -- [Q, R] = qr (A)
 -- [Q, R, P] = qr (A)
@@ -435,11 +439,11 @@ def qr(A, *options, nargout=1):
     tidy = sp.simplify if M.free_symbols else (lambda e: e)
 
     def out(X):
-        return kulsym.from_matrix(X.applyfunc(tidy).xreplace(back))
+        return from_matrix(X.applyfunc(tidy).xreplace(back))
 
     if nargout == 1:
         return (out(R),)
-    P = _doubles(1, n, range(1, n + 1)) if 'vector' in flags else kulsym.from_matrix(_identity(n))
+    P = _doubles(1, n, range(1, n + 1)) if 'vector' in flags else from_matrix(_identity(n))
     return (out(Q), out(R), P)[:nargout]
 
 
@@ -459,7 +463,7 @@ def _cholesky(M):
     return R, 0
 
 
-@kulsym.octave_function('chol', nargout=True, help='''
+@octave_function('chol', nargout=True, help='''
 -- R = chol (A)
 -- R = chol (A, 'lower')
 -- [R, P] = chol (A)
@@ -493,16 +497,16 @@ def chol(A, *options, nargout=1):
     R = sp.ImmutableMatrix(R).xreplace(back)
     if 'lower' in flags:
         R = R.H
-    outputs = [kulsym.from_matrix(R), float(failed)]
+    outputs = [from_matrix(R), float(failed)]
     n = M.rows
     outputs.append(_doubles(1, n, range(1, n + 1)) if 'vector' in flags
-                   else kulsym.from_matrix(_identity(n)))
+                   else from_matrix(_identity(n)))
     return tuple(outputs[:nargout])
 
 
 def _digits():
-    return int(getattr(kulsym, 'digits', 32)) if not callable(getattr(kulsym, 'digits', None)) \
-        else int(kulsym.digits())
+    return int(getattr(numbers, 'digits', 32)) if not callable(getattr(numbers, 'digits', None)) \
+        else int(numbers.digits())
 
 
 def _numeric_svd(M, compute_uv, full=False):
@@ -525,7 +529,7 @@ def _singular_values(M):
     return values
 
 
-@kulsym.octave_function('svd', nargout=True, help='''
+@octave_function('svd', nargout=True, help='''
 -- S = svd (A)
 -- [U, S, V] = svd (A)
 -- [U, S, V] = svd (A, 'econ'), svd (A, 0)
@@ -553,10 +557,10 @@ def svd(A, *options, nargout=1):
     Smat = sp.ImmutableMatrix([[_from_mp(S[i], digits) if i == j else sp.S.Zero
                                 for j in range(cols_s)] for i in range(rows_s)])
     Vmat = _from_mp_matrix(Vh, digits).H
-    return tuple(kulsym.from_matrix(X) for X in (Umat, Smat, Vmat))
+    return tuple(from_matrix(X) for X in (Umat, Smat, Vmat))
 
 
-@kulsym.octave_function('expm', help='''
+@octave_function('expm', help='''
 -- expm (A)
 Matrix exponential of a square sym matrix, exact.
     expm (sym ([0 1; 0 0]))  % [1, 1; 0, 1]
@@ -568,10 +572,10 @@ def expm(A):
     # is worth it on small entries only.
     if E.has(sp.I) and not M.has(sp.I) and sp.count_ops(E) < 400:
         E = E.applyfunc(lambda e: sp.simplify(e.rewrite(sp.cos)))
-    return kulsym.from_matrix(E)
+    return from_matrix(E)
 
 
-@kulsym.octave_function('kron', help='''
+@octave_function('kron', help='''
 -- kron (A, B)
 Kronecker product of sym (or numeric) matrices.
 ''')
@@ -628,7 +632,7 @@ def _rebuilt(rows, cols, dim, lines):
     return array(rows, cols, (e for line in lines for e in line))
 
 
-@kulsym.octave_function('dot', help='''
+@octave_function('dot', help='''
 -- dot (A, B)
 -- dot (A, B, DIM)
 Dot product sum(conj(A).*B): the first argument is conjugated. Vectors of
@@ -653,7 +657,7 @@ def _cross3(a, b):
     return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
-@kulsym.octave_function('cross', help='''
+@octave_function('cross', help='''
 -- cross (A, B)
 -- cross (A, B, DIM)
 Cross product of 3-element sym vectors (no conjugates), or of the columns
@@ -685,7 +689,7 @@ def _norm_order(p):
     raise Error("norm: P must be a number, Inf, -Inf or 'fro'")
 
 
-@kulsym.octave_function('norm', help='''
+@octave_function('norm', help='''
 -- norm (A)
 -- norm (A, P)
 Norm of a sym vector or matrix. Vector: (sum(abs(A).^P))^(1/P) for any P
@@ -725,7 +729,7 @@ def norm(A, p=None):
 # ---- building and rearranging arrays --------------------------------------------------
 
 
-@kulsym.octave_function('diag', help='''
+@octave_function('diag', help='''
 -- diag (V)
 -- diag (V, K)
 -- diag (A)
@@ -753,7 +757,7 @@ def _triangle(name, A, k, keep):
                               for j in range(cols) for i in range(rows)))
 
 
-@kulsym.octave_function('tril', help='''
+@octave_function('tril', help='''
 -- tril (A)
 -- tril (A, K)
 Lower triangle of a sym matrix: the elements on and below the K-th diagonal.
@@ -762,7 +766,7 @@ def tril(A, k=0):
     return _triangle('tril', A, k, lambda offset, k: offset <= k)
 
 
-@kulsym.octave_function('triu', help='''
+@octave_function('triu', help='''
 -- triu (A)
 -- triu (A, K)
 Upper triangle of a sym matrix: the elements on and above the K-th diagonal.
@@ -771,7 +775,7 @@ def triu(A, k=0):
     return _triangle('triu', A, k, lambda offset, k: offset >= k)
 
 
-@kulsym.octave_function('fliplr', help='''
+@octave_function('fliplr', help='''
 -- fliplr (A)
 A sym array with its columns in reverse order.
 ''')
@@ -781,7 +785,7 @@ def fliplr(A):
                               for j in range(cols) for i in range(rows)))
 
 
-@kulsym.octave_function('flipud', help='''
+@octave_function('flipud', help='''
 -- flipud (A)
 A sym array with its rows in reverse order.
 ''')
@@ -794,7 +798,7 @@ def flipud(A):
 def _repeat_counts(args):
     if len(args) == 1:
         counts = args[0]
-        if isinstance(counts, kulsym.Array):
+        if isinstance(counts, Array):
             if len(counts.flat) < 2:
                 raise Error('repmat: the size must be [M N]')
             return [_integer('repmat', c, 'the size') for c in counts.flat[:2]] + \
@@ -806,7 +810,7 @@ def _repeat_counts(args):
     raise Error('repmat: called as repmat (A, M, N) or repmat (A, [M N])')
 
 
-@kulsym.octave_function('repmat', help='''
+@octave_function('repmat', help='''
 -- repmat (A, M, N)
 -- repmat (A, [M N])
 -- repmat (A, N)
@@ -821,7 +825,7 @@ def repmat(A, *counts):
     return array(R, C, (flat[(j % cols) * rows + i % rows] for j in range(C) for i in range(R)))
 
 
-@kulsym.octave_function('linspace', help='''
+@octave_function('linspace', help='''
 -- linspace (A, B)
 -- linspace (A, B, N)
 Row of N (default 100) equally spaced values from A to B, exact.
@@ -840,7 +844,7 @@ def linspace(a, b, n=100):
     return array(1, n, [a + k * step for k in range(n - 1)] + [b])
 
 
-@kulsym.octave_function('colon', help='''
+@octave_function('colon', help='''
 -- colon (A, B)
 -- colon (A, D, B)
 The row A, A+D, ... up to B (D = 1 by default), with sym ends:
@@ -895,7 +899,7 @@ def _accumulate(name, A, dim, combine):
     return _rebuilt(rows, cols, dim, lines)
 
 
-@kulsym.octave_function('sum', help='''
+@octave_function('sum', help='''
 -- sum (A)
 -- sum (A, DIM)
 Sum of the elements of a sym array along the first non-singleton dimension
@@ -907,7 +911,7 @@ def sum_(A, dim=None):
     return _reduce('sum', A, dim, sp.Add, sp.S.Zero)
 
 
-@kulsym.octave_function('prod', help='''
+@octave_function('prod', help='''
 -- prod (A)
 -- prod (A, DIM)
 Product of the elements of a sym array along the first non-singleton
@@ -917,7 +921,7 @@ def prod(A, dim=None):
     return _reduce('prod', A, dim, sp.Mul, sp.S.One)
 
 
-@kulsym.octave_function('cumsum', help='''
+@octave_function('cumsum', help='''
 -- cumsum (A)
 -- cumsum (A, DIM)
 Running sums of a sym array along the first non-singleton dimension, or DIM.
@@ -926,7 +930,7 @@ def cumsum(A, dim=None):
     return _accumulate('cumsum', A, dim, lambda a, b: a + b)
 
 
-@kulsym.octave_function('cumprod', help='''
+@octave_function('cumprod', help='''
 -- cumprod (A)
 -- cumprod (A, DIM)
 Running products of a sym array along the first non-singleton dimension, or DIM.
@@ -1073,7 +1077,7 @@ def _extreme(name, sign, A, B, dim, nargout):
         if nargout > 1:
             raise Error(f'{name}: two outputs only with one array: [M, I] = {name} (A)')
         _values(name, A), _values(name, B, 'B')
-        return (kulsym.elementwise(name, lambda a, b: _pairwise_extreme(name, a, b, sign),
+        return (elementwise(name, lambda a, b: _pairwise_extreme(name, a, b, sign),
                                    _payload(A), _payload(B)),)
     if nargout > 2:
         raise Error(f'{name}: called with too many outputs')
@@ -1111,17 +1115,17 @@ be compared the result is the symbolic {0} (and asking for I is an error).
 '''
 
 
-@kulsym.octave_function('max', nargout=True, help=_EXTREME_HELP.format('max', 'largest', '5'))
+@octave_function('max', nargout=True, help=_EXTREME_HELP.format('max', 'largest', '5'))
 def max_(A, B=None, dim=None, nargout=1):
     return _extreme('max', 1, A, B, dim, nargout)
 
 
-@kulsym.octave_function('min', nargout=True, help=_EXTREME_HELP.format('min', 'smallest', '1'))
+@octave_function('min', nargout=True, help=_EXTREME_HELP.format('min', 'smallest', '1'))
 def min_(A, B=None, dim=None, nargout=1):
     return _extreme('min', -1, A, B, dim, nargout)
 
 
-@kulsym.octave_function('sort', nargout=True, help='''
+@octave_function('sort', nargout=True, help='''
 -- B = sort (A)
 -- B = sort (A, DIM)
 -- B = sort (A, MODE)
@@ -1172,7 +1176,7 @@ def _nonzero(e):
     return not (isinstance(e, sp.Expr) and e.is_zero is True)
 
 
-@kulsym.octave_function('nnz', help='''
+@octave_function('nnz', help='''
 -- nnz (A)
 Number of nonzero elements of a sym array (a double); a symbolic element
 counts as nonzero.
@@ -1181,7 +1185,7 @@ def nnz(A):
     return sum(1 for e in _elements('nnz', A)[2] if _nonzero(e))
 
 
-@kulsym.octave_function('find', nargout=True, help='''
+@octave_function('find', nargout=True, help='''
 -- K = find (A)
 -- K = find (A, N)
 -- K = find (A, N, DIRECTION)
@@ -1230,7 +1234,7 @@ def _hold(rows, cols, flat):
     conditions = [_condition(e) for e in flat]
     if all(c in (sp.S.true, sp.S.false) for c in conditions):
         return [c is sp.S.true for c in conditions]
-    judged = kulsym.call('isAlways', [array(rows, cols, conditions), 'Unknown', 'false'], 1)[0]
+    judged = call('isAlways', [array(rows, cols, conditions), 'Unknown', 'false'], 1)[0]
     return list(judged.values) if isinstance(judged, Numbers) else [bool(judged)]
 
 
@@ -1244,7 +1248,7 @@ def _judge(name, A, dim, combine, empty_value):
     return _logicals(*_reduced_shape(rows, cols, dim), values)
 
 
-@kulsym.octave_function('any', help='''
+@octave_function('any', help='''
 -- any (A)
 -- any (A, DIM)
 Whether any element of a sym array is nonzero (or true), along the first
@@ -1255,7 +1259,7 @@ def any_(A, dim=None):
     return _judge('any', A, dim, any, False)
 
 
-@kulsym.octave_function('all', help='''
+@octave_function('all', help='''
 -- all (A)
 -- all (A, DIM)
 Whether all elements of a sym array are nonzero (or true), along the first

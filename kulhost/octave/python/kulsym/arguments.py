@@ -1,5 +1,5 @@
 """The argument handling the calculus, transform, algebra and solving rows
-share (kulsym_calculus, kulsym_transforms, kulsym_algebra, kulsym_solve).
+share (calculus, transforms, algebra, solve).
 
 The argument forms those rows have in common (an optional variable, bounds
 given apart or as [a b], trailing 'Name', value options) are read by the
@@ -17,14 +17,18 @@ import functools
 import sympy as sp
 from sympy.core.function import AppliedUndef
 
-import kulsym
-from kulsym import Array, Error, SymFun, array, parts
+from .errors import Error
+from .payloads import Array, SymFun, array, parts
+from .table import octave_function
+from .elementwise import free_symbols
+from .variables import default_variable, symvar
+
 
 # ---- rows and arguments -------------------------------------------------------
 
 
 def _octave_function(name, help, nargout=False):
-    """kulsym.octave_function, with SymPy's own failures (an exception other
+    """table.octave_function, with SymPy's own failures (an exception other
     than Error) reported as the user's error naming the function."""
     def register(f):
         @functools.wraps(f)
@@ -35,7 +39,7 @@ def _octave_function(name, help, nargout=False):
                 raise
             except Exception as error:      # noqa: BLE001 (SymPy raises many kinds)
                 raise Error(f'{name}: SymPy could not do it: {type(error).__name__}: {error}') from None
-        return kulsym.octave_function(name, help=help, nargout=nargout)(guarded)
+        return octave_function(name, help=help, nargout=nargout)(guarded)
     return register
 
 
@@ -116,16 +120,16 @@ def _count(name, value, what, minimum=0):
 
 
 def _default_variable(value):
-    return kulsym.default_variable(value)
+    return default_variable(value)
 
 
 def _symvar(value, n=None):
-    return kulsym.symvar(value, n)
+    return symvar(value, n)
 
 
 def _named(value, name):
     """The free variable of value called name, else a new one of that name."""
-    for s in kulsym.free_symbols(value):
+    for s in free_symbols(value):
         if s.name == name:
             return s
     return sp.Symbol(name)

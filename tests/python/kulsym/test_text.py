@@ -1,4 +1,4 @@
-"""kulsym_text: Octave syntax both ways, display, save/load and numeric code."""
+"""The text of sym values: Octave syntax both ways, display, save/load and numeric code."""
 import os
 import re
 import shutil
@@ -9,16 +9,16 @@ import unittest
 import sympy as sp
 
 import kulsym
-import kulsym_text as kt
+from kulsym import elementary, errors, numbers, parser, payloads
 # The modules after this one, loaded as the adapter loads them: they add the
 # names of their functions to the shared table the printer and parser use.
-import kulsym_math  # noqa: F401
-import kulsym_calculus  # noqa: F401
-import kulsym_transforms  # noqa: F401
-import kulsym_algebra  # noqa: F401
-import kulsym_solve  # noqa: F401
-import kulsym_linalg  # noqa: F401
-import kulsym_higher  # noqa: F401
+import kulsym.arguments  # noqa: F401
+import kulsym.calculus  # noqa: F401
+import kulsym.transforms  # noqa: F401
+import kulsym.algebra  # noqa: F401
+import kulsym.solve  # noqa: F401
+import kulsym.linalg  # noqa: F401
+import kulsym.higher  # noqa: F401
 
 x, y, z, t, k, n = sp.symbols('x y z t k n')
 f, Y = sp.Function('f'), sp.Function('y')
@@ -51,7 +51,7 @@ TEXTS = [
     (x * y / (z + 1), 'x*y/(z + 1)'),
     (sp.pi, 'pi'), (sp.E, 'exp(1)'), (sp.exp(-x), 'exp(-x)'),
     (sp.oo, 'Inf'), (-sp.oo, '-Inf'), (sp.nan, 'NaN'), (sp.zoo, 'Inf'),
-    (sp.EulerGamma, 'eulergamma'), (sp.Catalan, 'catalan'), (R(1, 10) + kulsym.eps / 40, 'eps/40 + 1/10'),
+    (sp.EulerGamma, 'eulergamma'), (sp.Catalan, 'catalan'), (R(1, 10) + numbers.eps / 40, 'eps/40 + 1/10'),
     (sp.I, '1i'), (-sp.I, '-1i'), (2 + 3 * sp.I, '2 + 3i'), (x * sp.I, 'x*1i'),
     (x - y * sp.I, 'x - y*1i'), (sp.I * (x + 1), '(x + 1)*1i'),
     (sp.I / 2, '1i/2'), (R(-2, 3) * sp.I, '-2i/3'), (F('2.5') * sp.I, '2.5i'),
@@ -113,9 +113,9 @@ READS = [
     ('Inf', sp.oo), ('-Inf', -sp.oo), ('NaN', sp.nan), ('pi', sp.pi), ('exp(1)', sp.E),
     ('sqrt(x)', sp.sqrt(x)), ('abs(x) + conj(y)', sp.Abs(x) + sp.conjugate(y)),
     ('hypot(x, y)', sp.sqrt(sp.Abs(x)**2 + sp.Abs(y)**2)),
-    ('fix(x) + round(y)', kulsym.OCTAVE_FUNCTIONS['fix'](x) + kulsym.OCTAVE_FUNCTIONS['round'](y)),
-    ('rem(x, 3)', kulsym.OCTAVE_FUNCTIONS['rem'](x, 3)),
-    ('nthroot(x, 3)', kulsym.OCTAVE_FUNCTIONS['nthroot'](x, 3)),   # not a Piecewise
+    ('fix(x) + round(y)', elementary.OCTAVE_FUNCTIONS['fix'](x) + elementary.OCTAVE_FUNCTIONS['round'](y)),
+    ('rem(x, 3)', elementary.OCTAVE_FUNCTIONS['rem'](x, 3)),
+    ('nthroot(x, 3)', elementary.OCTAVE_FUNCTIONS['nthroot'](x, 3)),   # not a Piecewise
     ('log10(x)', sp.log(x) / sp.log(10)), ('lambertw(-1, x)', sp.LambertW(x, -1)),
     ('f(x, y)', f(x, y)), ('sin([x, y])', A(1, 2, sp.sin(x), sp.sin(y))),
     ('lambda + in', sp.Symbol('lambda') + sp.Symbol('in')),   # Python keywords are names
@@ -161,7 +161,7 @@ class Text(unittest.TestCase):
     def test_char(self):
         for value, shown in TEXTS:
             with self.subTest(value=value):
-                self.assertEqual(kt.text(value), shown)
+                self.assertEqual(kulsym.text(value), shown)
 
     def test_char_reads_back(self):
         """str2sym(char(s)) is s for every printed form (complex infinity and
@@ -173,9 +173,9 @@ class Text(unittest.TestCase):
             if value is sp.zoo:
                 continue
             with self.subTest(value=value):
-                back = kt.parse(shown)
+                back = parser.parse(shown)
                 expected = value.formula if isinstance(value, kulsym.SymFun) else value
-                self.assertEqual(kulsym.size(back), kulsym.size(expected))
+                self.assertEqual(payloads.size(back), payloads.size(expected))
                 for got, element in zip(kulsym.parts(back)[2], kulsym.parts(expected)[2]):
                     if element.has(sp.Float):
                         self.assertLess(abs(complex(got - element)), 1e-31)
@@ -184,59 +184,59 @@ class Text(unittest.TestCase):
 
     def test_long_integers_both_ways(self):
         big = I(7)**9000
-        self.assertEqual(kt.parse(kt.text(big)), big)
-        self.assertEqual(kt.load_text(kt.save_text(big * x)), big * x)
+        self.assertEqual(parser.parse(kulsym.text(big)), big)
+        self.assertEqual(kulsym.load_text(kulsym.save_text(big * x)), big * x)
 
     def test_long_forms_read_back(self):
         """A sum of thousands of terms and a long chain of conditions read
         back (Python's own parser nests at most a few hundred levels)."""
         for value in (sp.Add(*[(-1)**j * j * x**j for j in range(2000)]),
                       sp.And(*[x < j for j in range(1, 500)])):
-            self.assertEqual(kt.parse(kt.text(value)), value)
+            self.assertEqual(parser.parse(kulsym.text(value)), value)
 
     def test_never_python_syntax(self):
         python = re.compile(r'\*\*|\b(I|oo|zoo|nan|E|Abs|Eq|Ne|conjugate|re|im|Integral|Sum)\b')
         for value, _ in TEXTS:
             with self.subTest(value=value):
-                self.assertIsNone(python.search(kt.text(value)))
+                self.assertIsNone(python.search(kulsym.text(value)))
 
     def test_parse(self):
         for source, value in READS:
             with self.subTest(source=source):
-                got = kt.parse(source)
+                got = parser.parse(source)
                 self.assertTrue(same(got, value), f'{source} read as {got!r}')
 
     def test_decimal_text_keeps_its_digits(self):
-        self.assertEqual(kt.parse('0.1'), sp.Float('0.1', 32))
+        self.assertEqual(parser.parse('0.1'), sp.Float('0.1', 32))
         long = '0.' + '3' * 40
-        self.assertEqual(kt.parse(long), sp.Float(long, 40))
+        self.assertEqual(parser.parse(long), sp.Float(long, 40))
 
     def test_hostile_text_is_an_error_and_runs_nothing(self):
         for source in HOSTILE:
             with self.subTest(source=source[:40]):
                 with self.assertRaises(kulsym.Error) as caught:
-                    kt.parse(source)
+                    parser.parse(source)
                 self.assertTrue(str(caught.exception).startswith('str2sym: '))
         with self.assertRaises(kulsym.Error) as caught:
-            kt.parse('__import__("os")', 'sym')
+            parser.parse('__import__("os")', 'sym')
         self.assertTrue(str(caught.exception).startswith('sym: '))
 
     def test_python_names_are_symbolic_functions(self):
         """eval, exec and the like are names like any other: calling one makes
         an unknown symbolic function, nothing runs."""
         for name in ('eval', 'exec', 'compile', 'lambdify', 'parse_expr', 'system'):
-            got = kt.parse(f'{name}(x)')
+            got = parser.parse(f'{name}(x)')
             self.assertIsInstance(got, sp.core.function.AppliedUndef)
             self.assertEqual(got.func.__name__, name)
 
     def test_name_or_number(self):
         for source, value in NAMES_AND_NUMBERS:
             with self.subTest(source=source):
-                self.assertTrue(same(kt.parse_name_or_number(source), value))
+                self.assertTrue(same(parser.parse_name_or_number(source), value))
         for source in ('x + 1', '2*x', '__import__("os")', '1/0x', '', 'x y'):
             with self.subTest(source=source):
                 with self.assertRaises(kulsym.Error) as caught:
-                    kt.parse_name_or_number(source)
+                    parser.parse_name_or_number(source)
                 self.assertTrue(str(caught.exception).startswith('sym: '))
 
     def test_str2sym_row(self):
@@ -256,11 +256,11 @@ class Display(unittest.TestCase):
         ]
         for value, shown in cases:
             with self.subTest(value=value):
-                self.assertEqual(kt.show(value), shown)
+                self.assertEqual(kulsym.show(value), shown)
 
     def test_name_tag(self):
-        self.assertEqual(kt.name_tag(kulsym.SymFun(x * y, (x, y)), 'f'), 'f(x, y)')
-        self.assertEqual(kt.name_tag(x, 'f'), 'f')
+        self.assertEqual(kulsym.name_tag(kulsym.SymFun(x * y, (x, y)), 'f'), 'f(x, y)')
+        self.assertEqual(kulsym.name_tag(x, 'f'), 'f')
 
     def test_pretty_latex_code(self):
         cases = [
@@ -298,7 +298,7 @@ SAVED = [x, I(3), R(-7, 3), F('0.1'), F('0.1', 15), sp.Symbol('p', positive=True
          sp.Limit(1 / x, x, 0, '+-'), sp.Derivative(Y(t), (t, 2)),
          sp.Subs(sp.Derivative(Y(t), t), t, 0), sp.CRootOf(x**5 + x + 3, 2),
          sp.Contains(x, sp.S.Integers), sp.hyper([1, 2], [3], x), sp.Heaviside(x, 1),
-         sp.Dummy('d') + 1, sp.true, R(1, 10) + kulsym.eps / 40, kulsym.OCTAVE_FUNCTIONS['round'](x), A(2, 2, x, I(1), y, x * y), A(0, 3),
+         sp.Dummy('d') + 1, sp.true, R(1, 10) + numbers.eps / 40, elementary.OCTAVE_FUNCTIONS['round'](x), A(2, 2, x, I(1), y, x * y), A(0, 3),
          kulsym.SymFun(x * y + 1, (y, x)), kulsym.SymFun(A(1, 2, t, t**2), (t,))]
 
 HOSTILE_FILES = [
@@ -329,9 +329,9 @@ class SaveLoad(unittest.TestCase):
     def test_round_trip(self):
         for value in SAVED:
             with self.subTest(value=value):
-                text = kt.save_text(value)
+                text = kulsym.save_text(value)
                 self.assertIsInstance(text, str)
-                back = kt.load_text(text)
+                back = kulsym.load_text(text)
                 self.assertEqual(back, value)
                 if isinstance(value, sp.Float):
                     self.assertEqual(back._prec, value._prec)
@@ -340,17 +340,17 @@ class SaveLoad(unittest.TestCase):
         """A call in a file is built as it stands: a huge factorial costs
         nothing to load."""
         text = "('sym', 1, 1, (factorial(Integer(1000000000000)),))"
-        self.assertEqual(kt.load_text(text), sp.factorial(I(10**12), evaluate=False))
+        self.assertEqual(kulsym.load_text(text), sp.factorial(I(10**12), evaluate=False))
 
     def test_assumptions_kept(self):
         p = sp.Symbol('p', positive=True)
-        self.assertIs(kt.load_text(kt.save_text(p)).is_positive, True)
+        self.assertIs(kulsym.load_text(kulsym.save_text(p)).is_positive, True)
 
     def test_hostile_files(self):
         for text in HOSTILE_FILES:
             with self.subTest(text=text[:60]):
                 with self.assertRaises(kulsym.Error) as caught:
-                    kt.load_text(text, 'A')
+                    kulsym.load_text(text, 'A')
                 self.assertTrue(str(caught.exception).startswith("load: variable 'A': "))
 
 
@@ -383,7 +383,7 @@ class MatlabFunction(unittest.TestCase):
                 got = self.handle(args)
                 self.assertIsInstance(got, kulsym.Handle)
                 self.assertEqual(got.code, code)
-                self.assertEqual(kulsym.take_warnings(), [])
+                self.assertEqual(errors.take_warnings(), [])
         self.assertEqual(kulsym.call('function_handle', [x**2], 1)[0].code, '@(x) x.^2')
 
     def test_errors(self):
@@ -405,7 +405,7 @@ class MatlabFunction(unittest.TestCase):
 
     def test_missing_functions_warn(self):
         self.assertEqual(self.handle([sp.LambertW(x)]).code, '@(x) lambertw(x)')
-        warnings = kulsym.take_warnings()
+        warnings = errors.take_warnings()
         self.assertEqual(len(warnings), 1)
         self.assertIn('lambertw', warnings[0])
 

@@ -1,10 +1,11 @@
-"""kulsym_linalg: linear algebra and array functions, called as the adapter calls them."""
+"""kulsym.linalg: linear algebra and array functions, called as the adapter calls them."""
 import unittest
 
 import sympy as sp
 
 import kulsym
-import kulsym_linalg  # noqa: F401  (registers the rows)
+from kulsym import errors
+import kulsym.linalg  # noqa: F401  (registers the rows)
 from kulsym import Array, Error, Numbers, call
 
 x, y, a, b, c, d = sp.symbols('x y a b c d')
@@ -319,10 +320,10 @@ class Errors(unittest.TestCase):
                 self.assertTrue(str(caught.exception).startswith(message), str(caught.exception))
 
     def test_singular_inverse_warns(self):
-        kulsym.take_warnings()
+        errors.take_warnings()
         got = call('inv', [M(2, 1, 2, 2, 4)], 1)[0]
         self.assertEqual(got, M(2, sp.oo, sp.oo, sp.oo, sp.oo))
-        self.assertEqual(kulsym.take_warnings(), ['inv: matrix is singular'])
+        self.assertEqual(errors.take_warnings(), ['inv: matrix is singular'])
 
 
 if __name__ == '__main__':

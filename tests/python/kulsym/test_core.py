@@ -1,10 +1,11 @@
-"""The sym value's core rules (kulsym.py) called as the adapter calls them."""
+"""The sym value's core rules (the package kulsym) called as the adapter calls them."""
 import math
 import unittest
 
 import sympy as sp
 
 import kulsym
+from kulsym import assumptions, elementary, errors, numbers, payloads, variables
 from kulsym import Array, SymFun, binary, unary
 
 x, y, a, b, t, z = sp.symbols('x y a b t z')
@@ -26,7 +27,7 @@ def column(*elements):
 
 def matrix(rows):
     """A payload from a list of rows (as written), stored column by column."""
-    return kulsym.from_matrix(sp.Matrix(rows))
+    return payloads.from_matrix(sp.Matrix(rows))
 
 
 class Fresh(unittest.TestCase):
@@ -34,8 +35,8 @@ class Fresh(unittest.TestCase):
 
     def setUp(self):
         kulsym.forget_assumptions()
-        kulsym.digits = 32
-        kulsym.take_warnings()
+        numbers.digits = 32
+        errors.take_warnings()
 
 
 class Numbers(Fresh):
@@ -54,9 +55,9 @@ class Numbers(Fresh):
         ]
         for v, expected in cases:
             with self.subTest(v=v):
-                self.assertEqual(kulsym.r_value(v), expected)
+                self.assertEqual(numbers.r_value(v), expected)
                 self.assertEqual(kulsym.exact(v), expected)
-        self.assertIs(kulsym.r_value(math.nan), sp.nan)
+        self.assertIs(numbers.r_value(math.nan), sp.nan)
 
     def test_what_double2sym_made_is_read_again(self):
         # double2sym's far-fetched rational for 2*pi/3 and its Float for 2^60
@@ -69,9 +70,9 @@ class Numbers(Fresh):
     def test_flags(self):
         cases = [
             (0.1, 'f', R(3602879701896397, 36028797018963968)),
-            (0.1, 'e', R(1, 10) + kulsym.eps / 40),
+            (0.1, 'e', R(1, 10) + numbers.eps / 40),
             (0.5, 'e', R(1, 2)),                      # exact: no error term
-            (math.pi, 'e', sp.pi - R(198, 359) * kulsym.eps),
+            (math.pi, 'e', sp.pi - R(198, 359) * numbers.eps),
             (0.1, 'r', R(1, 10)),
         ]
         for v, flag, expected in cases:
@@ -80,7 +81,7 @@ class Numbers(Fresh):
         d = kulsym.flagged(1, 2, [0.1, 0.5 + 2j], 'd')
         self.assertEqual(str(d.flat[0]), '0.10000000000000000555111512312578')
         self.assertEqual(kulsym.flagged(1, 1, [0.5 + 2j], 'r'), R(1, 2) + 2 * sp.I)
-        self.assertAlmostEqual(float(kulsym.eps), 2.0 ** -52)
+        self.assertAlmostEqual(float(numbers.eps), 2.0 ** -52)
         with self.assertRaisesRegex(kulsym.Error, "sym: FLAG must be 'r', 'd', 'e' or 'f'"):
             kulsym.flagged(1, 1, [0.1], 'q')
 
@@ -181,11 +182,11 @@ class Operators(Fresh):
     def test_singular_systems_warn(self):
         singular = matrix([[1, 2], [2, 4]])
         self.assertEqual(binary['\\'](singular, column(1, 2)), column(1, 0))
-        self.assertIn('many solutions', kulsym.take_warnings()[0])
+        self.assertIn('many solutions', errors.take_warnings()[0])
         self.assertEqual(binary['\\'](singular, column(1, 3)), column(sp.oo, sp.oo))
-        self.assertIn('no solution', kulsym.take_warnings()[0])
+        self.assertIn('no solution', errors.take_warnings()[0])
         self.assertEqual(binary['^'](singular, I(-1)), matrix([[sp.oo, sp.oo], [sp.oo, sp.oo]]))
-        self.assertIn('singular', kulsym.take_warnings()[0])
+        self.assertIn('singular', errors.take_warnings()[0])
 
 
 class Truth(Fresh):
@@ -225,11 +226,11 @@ class Truth(Fresh):
         for condition, expected in cases:
             with self.subTest(condition=condition):
                 self.assertEqual(call('isAlways', condition).values, [expected])
-        self.assertEqual(kulsym.take_warnings(), [])
+        self.assertEqual(errors.take_warnings(), [])
 
     def test_is_always_under_assumptions(self):
         call('assume', binary['&'](binary['<'](I(0), x), binary['<'](x, I(1))))
-        X = kulsym.symbol('x')
+        X = assumptions.symbol('x')
         cases = [(binary['<'](X, I(2)), True), (binary['<'](X ** 2, I(1)), True),
                  (binary['>'](X, R(1, 2)), False), (binary['>'](X ** 2 + 1, I(0)), True),
                  (binary['=='](sp.sqrt(X ** 2), X), True)]
@@ -238,7 +239,7 @@ class Truth(Fresh):
                 self.assertEqual(call('isAlways', condition).values, [expected])
         kulsym.forget_assumptions()
         call('assume', x, 'integer')
-        X = kulsym.symbol('x')
+        X = assumptions.symbol('x')
         cases = [(call('in', X, 'integer'), True), (call('in', 2 * X, 'integer'), True),
                  (call('in', X / 2, 'integer'), False), (call('in', X, 'real'), True),
                  (call('in', y, 'real'), False)]
@@ -249,10 +250,10 @@ class Truth(Fresh):
     def test_unknown_modes(self):
         undecided = binary['>'](x ** 2 + 1, I(0))     # x complex: not ordered
         self.assertEqual(call('isAlways', undecided).values, [False])
-        self.assertIn('isAlways: cannot prove', kulsym.take_warnings()[0])
+        self.assertIn('isAlways: cannot prove', errors.take_warnings()[0])
         self.assertEqual(call('isAlways', undecided, 'Unknown', 'true').values, [True])
         self.assertEqual(call('isAlways', undecided, 'Unknown', 'false').values, [False])
-        self.assertEqual(kulsym.take_warnings(), [])
+        self.assertEqual(errors.take_warnings(), [])
         with self.assertRaisesRegex(kulsym.Error, 'isAlways: cannot decide'):
             call('isAlways', undecided, 'Unknown', 'error')
 
@@ -272,8 +273,8 @@ class Variables(Fresh):
             with self.subTest(args=args):
                 self.assertEqual(call('symvar', *args), expected)
         self.assertEqual(call('findsym', y + x * a), 'a,x,y')
-        self.assertEqual(kulsym.default_variable(I(3)), x)
-        self.assertEqual(kulsym.default_variable(a * y + b), y)
+        self.assertEqual(variables.default_variable(I(3)), x)
+        self.assertEqual(variables.default_variable(a * y + b), y)
 
     def test_sym_of_text_and_sizes(self):
         cases = [
@@ -343,7 +344,7 @@ class Variables(Fresh):
         self.assertEqual(made.mapping, {sp.Symbol('n'): n})
         again = call('syms', 'n')                   # syms clears the assumptions
         self.assertEqual(again.mapping, {n: sp.Symbol('n')})
-        self.assertEqual(kulsym.symbol('n'), sp.Symbol('n'))
+        self.assertEqual(assumptions.symbol('n'), sp.Symbol('n'))
 
     def test_syms_errors(self):
         for words, message in [(('x+1',), "syms: cannot read '\\+1'"),
@@ -365,17 +366,17 @@ class Variables(Fresh):
 class Assumptions(Fresh):
     def test_assume_retags_and_lists(self):
         made = call('assume', x, 'positive')
-        X = kulsym.symbol('x')
+        X = assumptions.symbol('x')
         self.assertTrue(X.is_positive)
         self.assertEqual(made.mapping, {x: X})
         self.assertEqual(call('sym', 'x'), X)            # sym('x') keeps them
         call('assumeAlso', X, 'integer')
-        both = kulsym.symbol('x')
+        both = assumptions.symbol('x')
         self.assertTrue(both.is_integer and both.is_positive)
         self.assertEqual(len(parts_of(call('assumptions', both))), 2)
         cleared = call('assume', both, 'clear')
         self.assertEqual(cleared.mapping, {both: x})
-        self.assertEqual(kulsym.symbol('x'), x)
+        self.assertEqual(assumptions.symbol('x'), x)
         self.assertEqual(call('assumptions'), Array(1, 0, ()))
 
     def test_conditions_and_their_flags(self):
@@ -393,28 +394,28 @@ class Assumptions(Fresh):
             with self.subTest(condition=condition):
                 kulsym.forget_assumptions()
                 call('assume', condition)
-                self.assertEqual(kulsym._flags.get('x'), flags)
+                self.assertEqual(assumptions._flags.get('x'), flags)
 
     def test_transitive_assumptions(self):
         call('assume', binary['&'](binary['<'](I(0), a), binary['<'](a, b)))
         call('assume', y, 'real')
         listed = parts_of(call('assumptions', b))
         self.assertEqual(len(listed), 1)
-        self.assertEqual(listed[0].free_symbols, {kulsym.symbol('a'), kulsym.symbol('b')})
+        self.assertEqual(listed[0].free_symbols, {assumptions.symbol('a'), assumptions.symbol('b')})
         self.assertEqual(len(parts_of(call('assumptions'))), 2)
 
     def test_inconsistent_assumptions_change_nothing(self):
         call('assume', x, 'positive')
-        X = kulsym.symbol('x')
+        X = assumptions.symbol('x')
         for condition in (binary['<'](X, I(0)), binary['<'](X, I(-3))):
             with self.subTest(condition=condition):
                 with self.assertRaisesRegex(kulsym.Error, 'assumeAlso: the assumptions .*inconsistent'):
                     call('assumeAlso', condition)
-                self.assertEqual(kulsym.symbol('x'), X)
-                self.assertEqual(len(kulsym._conditions), 1)
+                self.assertEqual(assumptions.symbol('x'), X)
+                self.assertEqual(len(assumptions._conditions), 1)
         with self.assertRaisesRegex(kulsym.Error, "assume: unknown set 'even'"):
             call('assume', X, 'even')
-        self.assertEqual(kulsym.symbol('x'), X)
+        self.assertEqual(assumptions.symbol('x'), X)
 
 
 def parts_of(payload):
@@ -530,7 +531,7 @@ class Elementary(Fresh):
             with self.subTest(name=name):
                 e = call(name, *args)
                 self.assertEqual(e.func.__name__, name)
-                self.assertIs(kulsym.OCTAVE_FUNCTIONS[name], e.func)
+                self.assertIs(elementary.OCTAVE_FUNCTIONS[name], e.func)
         self.assertEqual(call('round', x).subs(x, R(5, 2)), I(3))
 
     def test_every_row_has_usage_help(self):

@@ -9,11 +9,14 @@ import textwrap
 
 import sympy as sp
 
-import kulsym
-import kulsym_text
-from kulsym import Array, Error
-from kulsym_math import (_default_variable, _elements, _formula, _linear_coefficients, _named,
-                         _octave_function, _value, _variable)
+from .errors import Error
+from .payloads import Array, parts
+from .table import preferences
+from .elementwise import elementwise, free_symbols
+from .names import register_name
+from .arguments import (_default_variable, _elements, _formula, _linear_coefficients, _named,
+                        _octave_function, _value, _variable)
+
 
 # ---- integral transforms ------------------------------------------------------------
 
@@ -26,8 +29,8 @@ def _transform_variables(f, args, preferred, target, alternative):
         return args
     var = None
     if preferred is not None:
-        var = next((s for s in kulsym.free_symbols(f) if s.name == preferred), None)
-        if var is None and not kulsym.free_symbols(f):
+        var = next((s for s in free_symbols(f) if s.name == preferred), None)
+        if var is None and not free_symbols(f):
             var = sp.Symbol(preferred)
     if var is None:
         var = _default_variable(f)
@@ -47,7 +50,7 @@ def _transform(name, preferred, target, alternative, element):
         for v in (var, new):
             for e in _elements(_formula(_value(name, v, 'a variable'))):
                 _variable(name, e, functions=True)
-        return kulsym.elementwise(name, element, f, _formula(var), _formula(new))
+        return elementwise(name, element, f, _formula(var), _formula(new))
     return transform
 
 
@@ -169,9 +172,9 @@ def _ifourier_term(e, w, x):
 
 # sympref: the session's preferences the functions read, each a (default,
 # check) where check makes a given value the stored one or raises. They are
-# kept in kulsym.preferences (only those set), where heaviside finds its own.
+# kept in table.preferences (only those set), where heaviside finds its own.
 def _fourier_parameters(value):
-    flat = kulsym.parts(value)[2] if isinstance(value, (sp.Basic, Array)) else ()
+    flat = parts(value)[2] if isinstance(value, (sp.Basic, Array)) else ()
     if len(flat) != 2 or not all(isinstance(v, sp.Expr) and v.is_real and v.is_number for v in flat) \
             or flat[1] == 0:
         raise Error("sympref: 'FourierParameters' must be two real numbers [c s], s nonzero")
@@ -188,11 +191,10 @@ _PREFERENCES = {
     'FourierParameters': (Array(1, 2, (sp.S.One, sp.S.NegativeOne)), _fourier_parameters),
     'HeavisideAtOrigin': (sp.S.Half, _heaviside_value),
 }
-kulsym.preferences = getattr(kulsym, 'preferences', {})
 
 
 def _preference(name):
-    return kulsym.preferences.get(name, _PREFERENCES[name][0])
+    return preferences.get(name, _PREFERENCES[name][0])
 
 
 @_octave_function('sympref', help='''
@@ -219,7 +221,7 @@ def _sympref(name=None, value=None):
         raise Error('sympref: PREF must be the name of a preference')
     if name.lower() == 'default' and value is None:
         old = everything()
-        kulsym.preferences.clear()
+        preferences.clear()
         return old
     known = {n.lower(): n for n in _PREFERENCES}
     if name.lower() not in known:
@@ -228,9 +230,9 @@ def _sympref(name=None, value=None):
     name = known[name.lower()]
     old = _preference(name)
     if isinstance(value, str) and value.lower() == 'default':
-        kulsym.preferences.pop(name, None)
+        preferences.pop(name, None)
     elif value is not None:
-        kulsym.preferences[name] = _PREFERENCES[name][1](value)
+        preferences[name] = _PREFERENCES[name][1](value)
     return old
 
 
@@ -397,7 +399,7 @@ _TRANSFORMS = [
 for _name, _held_class, _build in [
         ('laplace', sp.LaplaceTransform, None),
         ('ilaplace', sp.InverseLaplaceTransform, lambda f, s, t: sp.InverseLaplaceTransform(f, s, t, None))]:
-    kulsym_text.register_name(_name, _held_class, _build, lambda p, e, name=_name: p.call(name, e.args[:3]),
+    register_name(_name, _held_class, _build, lambda p, e, name=_name: p.call(name, e.args[:3]),
                               elementwise=False)
 
 for _name, _var, _target, _alternative, _term, _what, _example in _TRANSFORMS:

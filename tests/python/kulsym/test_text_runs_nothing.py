@@ -9,14 +9,13 @@ import unittest
 import sympy as sp
 
 import kulsym
-import kulsym_text  # noqa: F401  (the rows of each module, in the adapter's order)
-import kulsym_math  # noqa: F401
-import kulsym_calculus  # noqa: F401
-import kulsym_transforms  # noqa: F401
-import kulsym_algebra  # noqa: F401
-import kulsym_solve  # noqa: F401
-import kulsym_linalg  # noqa: F401
-import kulsym_higher  # noqa: F401
+import kulsym.arguments  # noqa: F401
+import kulsym.calculus  # noqa: F401
+import kulsym.transforms  # noqa: F401
+import kulsym.algebra  # noqa: F401
+import kulsym.solve  # noqa: F401
+import kulsym.linalg  # noqa: F401
+import kulsym.higher  # noqa: F401
 
 x = sp.Symbol('x')
 

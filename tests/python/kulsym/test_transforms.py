@@ -1,9 +1,9 @@
-"""kulsym_transforms: integral transforms and sympref, called as the adapter calls them."""
+"""kulsym.transforms: integral transforms and sympref, called as the adapter calls them."""
 import unittest
 
 import sympy as sp
 
-import kulsym_text
+import kulsym
 from kulsym import Error, call
 from math_checks import Check, ErrorCheck, F, I, R, Y, a, n, pi, row, s, t, v, w, x, y, z
 
@@ -64,7 +64,7 @@ class Transforms(Check):
             ('laplace', 1 / t), ('ilaplace', sp.exp(s ** 2)), ('fourier', sp.gamma(x)),
             ('ifourier', sp.gamma(w)), ('ztrans', sp.exp(n ** 2)), ('iztrans', sp.exp(1 / z)))]
         self.assertEqual(held[0], sp.LaplaceTransform(1 / t, t, s))
-        self.assertEqual([kulsym_text.text(h) for h in held], [
+        self.assertEqual([kulsym.text(h) for h in held], [
             'laplace(1/t, t, s)', 'ilaplace(exp(s^2), s, t)', 'fourier(gamma(x), x, w)',
             'ifourier(gamma(w), w, x)', 'ztrans(exp(n^2), n, z)', 'iztrans(exp(1/z), z, n)'])
         f = sp.Function('f')
@@ -101,7 +101,7 @@ class Transforms(Check):
 
 class TransformsErrors(ErrorCheck):
     def test_every_row_has_help_in_octave_form(self):
-        self.check_help('kulsym_transforms')
+        self.check_help('kulsym.transforms')
 
 
 if __name__ == '__main__':

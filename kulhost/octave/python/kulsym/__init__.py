@@ -1,0 +1,59 @@
+"""The sym value's Python side, as the Octave adapter calls it.
+
+The adapter (the C++ of the sym value type) holds a sym value as its elements
+and hands Python a *payload*:
+  - a 1 x 1 sym is its one SymPy object (an Expr, a Relational, a Boolean, ...);
+  - any other size is an Array (rows x cols, elements column by column);
+  - a symbolic function is a SymFun (formula: either of the above; vars: a tuple
+    of Symbols, in definition order).
+Every function that takes or returns a value works on payloads; the adapter
+converts Octave's own values before it calls (see `call`).
+
+What the adapter calls (everything else is the modules' own):
+  array(rows, cols, flat)          payload of rows x cols elements (column by column)
+  parts(payload)                   (rows, cols, flat) of any payload (a SymFun: of its formula)
+  exact(converted)                 the 'r' value of a double (a Python float) or of what
+                                   sympy__double2sym made of doubles
+  complex_exact(re, im)            re + im*1i of two such payloads
+  flagged(rows, cols, values, f)   sym(x, f) of raw doubles, f 'r', 'd', 'e' or 'f'
+  binary[op](a, b), unary[op](a)   Octave's operators on payloads
+  truth(payload)                   if/while/logical(): bool, or Error naming the condition
+  call(name, args, nargout)        a function of the table: a tuple of nargout outputs
+  FUNCTIONS                        the table: name -> Function (with its help text)
+  forget_assumptions()             clear all: {old: new} Symbols for a Retag
+  to_sympy(payload), from_sympy(o) a payload as SymPy works on it, and back
+  text(payload)                    char(s): Octave input syntax
+  show(payload), name_tag(p, name) the display after 'name =', and 'f(x)' of a symfun
+  save_text(payload), load_text(s) the value as one text, and back without running it
+  Error, pending_warnings          a misuse shown by its message alone; the warnings
+                                   queued by the call, which the adapter issues
+  Array, SymFun, Numbers, Handle, Assign, Retag   the payloads and the other outputs
+
+The modules, from the core up (each imports only the ones above it):
+  errors, payloads, table, elementwise, numbers       the value and its table
+  names, printer, display                             the text of values
+  convert, operators, truth, variables, assumptions   values at work
+  construction, answers, subs, logic, cells, elementary   rows of the table
+  parser, name_rows, saved, codegen, text_functions   text read, saved and compiled
+  arguments; calculus, transforms, algebra, solve, linalg, higher   the mathematics
+by area: the adapter loads each area after this package, and one that fails
+takes only its own functions away.
+"""
+from . import answers, cells, elementary, logic, subs  # noqa: F401  (rows of the table)
+from . import name_rows, text_functions  # noqa: F401  (rows of the table of names, text functions)
+from .assumptions import forget_assumptions
+from .convert import from_sympy, to_sympy
+from .display import name_tag, show
+from .errors import Error, pending_warnings
+from .numbers import complex_exact, exact, flagged
+from .operators import binary, unary
+from .payloads import Array, Assign, Handle, Numbers, Retag, SymFun, array, parts
+from .printer import text
+from .saved import load_text, save_text
+from .table import FUNCTIONS, call
+from .truth import truth
+
+__all__ = ['Array', 'Assign', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag', 'SymFun',
+           'array', 'binary', 'call', 'complex_exact', 'exact', 'flagged', 'forget_assumptions',
+           'from_sympy', 'load_text', 'name_tag', 'parts', 'pending_warnings', 'save_text', 'show',
+           'text', 'to_sympy', 'truth', 'unary']

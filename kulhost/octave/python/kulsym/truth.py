@@ -1,0 +1,70 @@
+"""The truth of a condition for if, while and logical()."""
+import sympy as _sp
+
+from .errors import Error
+from .payloads import parts
+from .printer import _text
+
+
+# ---- truth -------------------------------------------------------------------------
+#
+# logical(), if and while judge a condition literally: numbers compare exactly,
+# identical sides are equal, and nothing else is simplified or assumed.
+
+
+def _literal_truth(e):
+    """True, False, or None when e cannot be decided literally."""
+    if e is _sp.true:
+        return True
+    if e is _sp.false:
+        return False
+    if isinstance(e, _sp.core.relational.Relational):
+        lhs, rhs = e.args
+        if lhs == rhs and lhs is not _sp.nan:
+            return isinstance(e, (_sp.Eq, _sp.Le, _sp.Ge))
+        if lhs.is_number and rhs.is_number:
+            decided = type(e)(lhs, rhs)
+            if decided in (_sp.true, _sp.false):
+                return bool(decided)
+        return None
+    if isinstance(e, _sp.Contains):
+        element, domain = e.args
+        if element.is_number:
+            decided = domain.contains(element)
+            return bool(decided) if decided in (_sp.true, _sp.false) else None
+        return None
+    if isinstance(e, _sp.And):
+        found = [_literal_truth(a) for a in e.args]
+        return False if False in found else (None if None in found else True)
+    if isinstance(e, _sp.Or):
+        found = [_literal_truth(a) for a in e.args]
+        return True if True in found else (None if None in found else False)
+    if isinstance(e, _sp.Not):
+        inner = _literal_truth(e.args[0])
+        return None if inner is None else not inner
+    if isinstance(e, _sp.Xor):
+        found = [_literal_truth(a) for a in e.args]
+        return None if None in found else sum(found) % 2 == 1
+    if isinstance(e, _sp.Expr) and e.is_number and e is not _sp.nan:
+        zero = e.is_zero
+        return None if zero is None else not zero
+    return None
+
+
+def _element_truth(e, name):
+    decided = _literal_truth(e)
+    if decided is None:
+        prefix = f'{name}: ' if name else ''
+        raise Error(f"{prefix}cannot decide whether the condition '{_text(e)}' is true "
+                    '(it is judged literally; isAlways judges it mathematically)')
+    return decided
+
+
+def truth(payload, name=None):
+    """The truth of a condition for if/while/logical (an array: all of its
+    elements true, and an empty one false, as Octave's if judges); an Error
+    naming the condition when it cannot be decided."""
+    rows, cols, flat = parts(payload)
+    if not flat:
+        return False
+    return all(_element_truth(e, name) for e in flat)
