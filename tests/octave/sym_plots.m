@@ -5,6 +5,7 @@
 % is a PNG of the size asked for (its IHDR header).
 warning ('off', 'Octave:gnuplot-graphics');
 graphics_toolkit ('gnuplot');
+gnuplot_binary (fullfile (pwd (), 'checks', 'quiet_gnuplot'));
 figure ('visible', 'off');
 syms x y z t u v
 syms g(y, x) p(t)
