@@ -26,7 +26,7 @@ file(MAKE_DIRECTORY "${home}" "${tmp}" "${elsewhere}")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${SOURCE_DIR} -DVERSION=${VERSION}
                         -DARCHIVE=${archive} -DPYTHON=${PYTHON}
-                        -P "${SOURCE_DIR}/octave-package/make_archive.cmake"
+                        -P "${SOURCE_DIR}/kulhost/octave/package/make_archive.cmake"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
 # Python's per-user packages stay where they are (they are found through HOME).

@@ -9,7 +9,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(shipped CMakeLists.txt LICENSE README.md cmake host plugin convert commands
-    kulhost/kul kulhost/python kulhost/octave examples octave-package)
+    kulhost/kul kulhost/python kulhost/octave examples)
 set(here ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(archive_dir "${ARCHIVE}" DIRECTORY)
 set(stage "${archive_dir}/octave-package-stage")
@@ -49,7 +49,7 @@ configure_file("${here}/DESCRIPTION.in" "${stage}/${top}/DESCRIPTION" @ONLY)
 configure_file("${SOURCE_DIR}/LICENSE" "${stage}/${top}/COPYING" COPYONLY)
 configure_file("${here}/INDEX" "${stage}/${top}/INDEX" COPYONLY)
 # The sym functions, read from their table by the build's Python.
-execute_process(COMMAND "${PYTHON}" "${here}/write_index.py" "${SOURCE_DIR}/kulhost/octave"
+execute_process(COMMAND "${PYTHON}" "${here}/write_index.py" "${SOURCE_DIR}/kulhost/octave/sym"
                 OUTPUT_VARIABLE sym_index COMMAND_ERROR_IS_FATAL ANY)
 file(APPEND "${stage}/${top}/INDEX" "${sym_index}")
 file(COPY "${here}/configure" "${here}/Makefile" DESTINATION "${stage}/${top}/src")

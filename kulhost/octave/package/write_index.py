@@ -1,7 +1,8 @@
 """Prints the sym functions' part of the package's INDEX (pkg describe):
 one category a group of the package's modules, and the plots of @sym.
-    python3 write_index.py ADAPTER_SOURCE_FOLDER
-The package is imported from ADAPTER_SOURCE_FOLDER/python (it needs SymPy)."""
+    python3 write_index.py SYM_SOURCE_FOLDER
+The package kulsym is imported from SYM_SOURCE_FOLDER (it needs SymPy), the
+plots are read from its @sym."""
 import importlib
 import os
 import sys
@@ -19,8 +20,8 @@ CATEGORIES = [(CORE, 'Symbolic values, numbers, logic and assumptions'),
               (('higher',), 'Special functions and number theory on sym values')]
 
 
-def main(adapter):
-    sys.path.insert(0, os.path.join(adapter, 'python'))
+def main(sym):
+    sys.path.insert(0, sym)
     for modules, _ in CATEGORIES:
         for module in modules:
             importlib.import_module('kulsym.' + module)
@@ -31,7 +32,7 @@ def main(adapter):
         if names:
             print(title)
             print(' ' + ' '.join(names))
-    plots = sorted(f[:-2] for f in os.listdir(os.path.join(adapter, '@sym')) if f.endswith('.m'))
+    plots = sorted(f[:-2] for f in os.listdir(os.path.join(sym, '@sym')) if f.endswith('.m'))
     print('Plots of sym values')
     print(' ' + ' '.join(plots))
 
