@@ -1,6 +1,6 @@
 """No function of the sym table runs text it is given: a hostile text in
-each argument position of every row is refused or taken as text, never run
-(SymPy's sympify would run it)."""
+each argument position of every row, and inside the text the readers read,
+is refused or taken as text, never run (SymPy's sympify would run it)."""
 import os
 import signal
 import tempfile
@@ -16,6 +16,10 @@ import kulsym.algebra  # noqa: F401
 import kulsym.solve  # noqa: F401
 import kulsym.linalg  # noqa: F401
 import kulsym.higher  # noqa: F401
+from kulsym import assumptions, names, numbers, parser
+from kulsym.elementary import OCTAVE_FUNCTIONS
+
+import hostile_texts
 
 x = sp.Symbol('x')
 
@@ -26,6 +30,24 @@ class TooSlow(Exception):
 
 def _too_slow(*_):
     raise TooSlow()
+
+
+def _state():
+    """What a refused call must leave as it was: assumptions, digits, queued warnings."""
+    return dict(assumptions._flags), numbers.digits, list(kulsym.pending_warnings)
+
+
+class Marker:
+    """A file that hostile text would create."""
+
+    def __init__(self):
+        self.path = os.path.join(tempfile.mkdtemp(), 'ran')
+
+    def appeared(self):
+        if os.path.exists(self.path):
+            os.remove(self.path)
+            return True
+        return False
 
 
 class TextRunsNothing(unittest.TestCase):
@@ -52,6 +74,66 @@ class TextRunsNothing(unittest.TestCase):
         finally:
             signal.signal(signal.SIGALRM, previous)
         self.assertEqual(ran, [])
+
+
+class TextInsideTextRunsNothing(unittest.TestCase):
+    """Hostile text inside the text a reader reads: str2sym (and so sym of an
+    expression), and the rows that take a value where text could stand."""
+
+    def setUp(self):
+        self.marker = Marker()
+
+    def known_names(self):
+        """Every name the parser reads as a function: its table, the
+        package's own classes, SymPy's function classes, unknown names."""
+        return (set(names.READS) | set(OCTAVE_FUNCTIONS) | {'f', 'system'}
+                | {n for n in dir(sp) if parser._sympy_function(n)})
+
+    def test_an_error_names_the_reader_nothing_runs_nothing_changes(self):
+        shapes = hostile_texts.texts(self.marker.path)
+        calls = hostile_texts.calls(self.marker.path, self.known_names())
+        readers = [('str2sym', shapes + calls, lambda t: [t]), ('vpa', shapes, lambda t: [t]),
+                   ('sym', shapes, lambda t: [t]), ('subs', shapes, lambda t: [x, x, t]),
+                   ('solve', shapes, lambda t: [t]), ('piecewise', shapes, lambda t: [sp.Gt(x, 0), t])]
+        before = _state()
+        faults = []
+        for reader, cases, arguments in readers:
+            for label, text in cases:
+                try:
+                    kulsym.call(reader, arguments(text), 1)
+                    faults.append(f'{reader}: {label}: no error')
+                except kulsym.Error as e:  # str2sym's own, naming the place in the text
+                    if reader == 'str2sym' and not str(e).startswith('str2sym: '):
+                        faults.append(f'{reader}: {label}: {e}')
+                if self.marker.appeared():
+                    faults.append(f'{reader}: {label}: ran {text!r}')
+        self.assertEqual(faults, [])
+        self.assertEqual(_state(), before)
+
+    def test_a_quoted_text_is_an_option_or_an_error_naming_its_place(self):
+        for text, message in [
+                ("sin('x')", "sin: the quoted text at position 5 is not an option of sin"),
+                ("gamma('print(1)')", "gamma: the quoted text at position 7 is not an option of gamma"),
+                ("  x + 'y'", "the quoted text at position 7 cannot be used as a value here"),
+                ('fix("x")', "fix: the quoted text at position 5 is not an option of fix"),
+                ("f(x, 'y')", "f: the quoted text at position 6 is not an option of f"),
+                ("limit(x, x, 0, 'up')", "limit: the quoted text at position 16 is not an option of limit"),
+                ("in(x, 'Real')", "in: the quoted text at position 7 is not an option of in"),
+                ("sym('1 + x')", "sym: the quoted text at position 5 is not an option of sym"),
+                ("x 'y'", "unexpected quoted text at position 3"),
+                ("x.__class__", "unexpected character '.' at position 2"),
+                ("sin(__import__)", "names may not start with '_' (__import__ at position 5)")]:
+            with self.subTest(text=text):
+                with self.assertRaises(kulsym.Error) as caught:
+                    kulsym.call('str2sym', [text], 1)
+                self.assertEqual(str(caught.exception), 'str2sym: ' + message)
+        # the options the grammar knows are read as such
+        for text, value in [("limit(1/x, x, 0, 'right')", sp.Limit(1 / x, x, 0, dir='+')),
+                            ("in(x, 'real')", sp.Contains(x, sp.S.Reals)),
+                            ("sym('y') + sym('1/3')", sp.Symbol('y') + sp.Rational(1, 3)),
+                            ("gammainc(x, 1, 'upper')", sp.uppergamma(1, x) / sp.gamma(1))]:
+            with self.subTest(text=text):
+                self.assertEqual(kulsym.call('str2sym', [text], 1)[0], value)
 
 
 if __name__ == '__main__':

@@ -6,10 +6,10 @@ from sympy.core.function import AppliedUndef
 
 from .payloads import Array, array, parts
 from .elementwise import elementwise
-from .names import _ParseError, register_name
+from .names import _ParseError, register_name, words
 from .printer import _install_table_methods
 from .variables import default_variable
-from .parser import _kind, parse_name_or_number
+from .parser import _is_name_or_number, _kind, parse_name_or_number
 
 
 def _default_variable(expr):
@@ -30,9 +30,10 @@ for _matlab, _build in [
         ('log2', lambda x: sp.log(x, 2)), ('log10', lambda x: sp.log(x, 10)),
         ('hypot', lambda x, y: sp.sqrt(sp.Abs(x)**2 + sp.Abs(y)**2)),
         ('nchoosek', sp.binomial),
-        ('and', sp.And), ('or', sp.Or), ('not', sp.Not),
-        ('sym', lambda v: parse_name_or_number(v) if isinstance(v, str) else v)]:
+        ('and', sp.And), ('or', sp.Or), ('not', sp.Not)]:
     register_name(_matlab, None, _build)
+register_name('sym', None, lambda v: parse_name_or_number(v) if isinstance(v, str) else v,
+              texts=_is_name_or_number)
 
 
 def _max_min(cls, name):
@@ -68,7 +69,7 @@ def _build_hypergeom(a, b, z):
     return sp.hyper(parts(a)[2], parts(b)[2], z)
 
 
-register_name('gammainc', None, _build_gammainc)
+register_name('gammainc', None, _build_gammainc, texts=words('lower', 'upper'))
 
 # Special functions shown under the interface's names and argument orders
 # (kulsym.higher adds the readers of these names, the same values its
@@ -290,7 +291,8 @@ for _matlab, _cls, _build, _show in [
         ('piecewise', sp.Piecewise, _build_piecewise, _show_piecewise),
         ('in', sp.Contains, _build_in, _show_in),
         ('zeros', None, _build_zeros, None)]:
-    register_name(_matlab, _cls, _build, _show, elementwise=False)
+    register_name(_matlab, _cls, _build, _show, elementwise=False, texts={
+        'limit': words('left', 'right'), 'in': lambda text: text in SETS}.get(_matlab))
 
 
 _install_table_methods()

@@ -14,7 +14,7 @@ from .payloads import Array, array, from_matrix
 from .elementwise import elementwise
 from .numbers import eps
 from .elementary import OCTAVE_FUNCTIONS
-from .names import ELEMENTWISE, READS, _ParseError
+from .names import ELEMENTWISE, READS, TEXTS, _ParseError
 from .printer import _element_text, _text_int
 from .assumptions import symbol
 
@@ -79,9 +79,12 @@ class _Token:
 
 
 def _tokens(source):
-    tokens, at, space = [], 0, False
-    while at < len(source):
-        m = _TOKEN.match(source, at)
+    """The tokens of the text between its leading and trailing whitespace,
+    each with its position in the whole text (from 1)."""
+    at, end, space = len(source) - len(source.lstrip()), len(source.rstrip()), False
+    tokens = []
+    while at < end:
+        m = _TOKEN.match(source, at, end)
         if m is None:
             raise _ParseError(f"unexpected character {source[at]!r} at position {at + 1}")
         kind = m.lastgroup if m.lastgroup != 'imag' else 'number'
@@ -89,13 +92,18 @@ def _tokens(source):
             space = True
         else:
             if kind == 'name' and m.group().startswith('_'):
-                raise _ParseError(f"names may not start with '_' ({m.group()})")
+                raise _ParseError(f"names may not start with '_' ({m.group()} at position {at + 1})")
             if kind == 'string' and tokens and _ends_operand(tokens[-1]) and not space:
                 raise _ParseError(f"the transpose ' is not supported in text (position {at + 1})")
             tokens.append(_Token(kind, m.group(), space, at + 1))
             space = False
         at = m.end()
     return tokens
+
+
+def _shown(token):
+    """A token as an error names it (a quoted text by its place alone)."""
+    return 'quoted text' if token.kind == 'string' else f"'{token.text}'"
 
 
 def _ends_operand(token):
@@ -130,7 +138,7 @@ class _Reader:
         python = self.expression(0)
         if self.peek() is not None:
             token = self.peek()
-            raise _ParseError(f"unexpected '{token.text}' at position {token.at}")
+            raise _ParseError(f"unexpected {_shown(token)} at position {token.at}")
         return python
 
     def separates(self, token):
@@ -219,7 +227,7 @@ class _Reader:
             return f'({inner})'
         if token.text == '[':
             return self.brackets()
-        raise _ParseError(f"unexpected '{token.text}' at position {token.at}")
+        raise _ParseError(f"unexpected {_shown(token)} at position {token.at}")
 
     def arguments(self):
         self.in_brackets.append(False)
@@ -260,9 +268,21 @@ class _Reader:
 
     def literal(self, token):
         name = f'{self.alias[None]}{len(self.literals)}'
-        self.literals[name] = _string_value(token.text) if token.kind == 'string' \
+        self.literals[name] = _Quoted(_string_value(token.text), token.at) if token.kind == 'string' \
             else _number_value(token.text)
         return name
+
+
+class _Quoted:
+    """A quoted text of the input and its position. It is never a value and
+    never handed on as it stands (SymPy's constructors would evaluate a str):
+    a call takes it only as an option its builder declares (register_name's
+    texts), as a plain str."""
+
+    __slots__ = ('text', 'at')
+
+    def __init__(self, text, at):
+        self.text, self.at = text, at
 
 
 def _string_value(quoted):
@@ -279,7 +299,10 @@ def _number_value(literal):
 
 def _decimal(digits):
     """Integer text exactly; decimal text as a Float with those digits (and at
-    least the working precision)."""
+    least the working precision). The digits are the tokenizer's number (or
+    parse_name_or_number's), digits, a point and an exponent alone: Integer
+    reads them with int() and Float with mpmath's reader of numbers, neither
+    of which evaluates text."""
     if re.fullmatch(r'\d+', digits):
         return sp.Integer(_text_int(digits))
     mantissa = re.split('[eE]', digits)[0].replace('.', '').lstrip('0')
@@ -307,6 +330,8 @@ def _sympy_function(name):
 
 
 def _kind(value):
+    if isinstance(value, _Quoted):
+        return f'the quoted text at position {value.at}'
     if isinstance(value, str):
         return 'text'
     if isinstance(value, Array):
@@ -400,8 +425,9 @@ class _Builder:
         name = self.names.get(node.func.id, node.func.id)
         args = [self.build(a) for a in node.args]
         for a in args:
-            if not (_is_payload(a) or isinstance(a, str)):
+            if not (_is_payload(a) or isinstance(a, _Quoted)):
                 raise _ParseError(f'{name}: bad argument')
+        args = [_option(name, a) if isinstance(a, _Quoted) else a for a in args]
         own = OCTAVE_FUNCTIONS.get(name)
         if own is not None:
             return _map(name, own, args)
@@ -413,9 +439,17 @@ class _Builder:
         cls = _sympy_function(name)
         if cls is not None:
             return _map(name, cls, args)
-        if any(isinstance(a, str) for a in args):
-            raise _ParseError(f'{name}: text arguments are not allowed')
         return _map(name, sp.Function(name), args)
+
+
+def _option(name, quoted):
+    """A quoted text in a call of name: the option it stands for, when
+    name's builder of the table takes it; an error naming its position
+    otherwise (the package's own classes and SymPy's take no text)."""
+    accepts = TEXTS.get(name)
+    if accepts is None or name in OCTAVE_FUNCTIONS or not accepts(quoted.text):
+        raise _ParseError(f'{name}: the quoted text at position {quoted.at} is not an option of {name}')
+    return quoted.text
 
 
 def _map(name, build, args):
@@ -530,7 +564,7 @@ def parse(source, name='str2sym'):
     if not isinstance(source, str):
         raise Error(f'{name}: the argument must be text')
     try:
-        tokens = _tokens(source.strip())
+        tokens = _tokens(source)
         literals, alias = {}, _aliases(tokens)
         python = _Reader(tokens, literals, alias).whole()
         tree = ast.parse(python, mode='eval')
@@ -553,6 +587,12 @@ def parse(source, name='str2sym'):
 _NAME = re.compile(r'[A-Za-z][A-Za-z0-9_]*')
 _NUMBER = re.compile(r'[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?')
 _RATIONAL = re.compile(r'([+-]?\d+)/(\d+)')
+
+
+def _is_name_or_number(text_):
+    """Whether text is what parse_name_or_number reads."""
+    text_ = text_.strip()
+    return bool(_NAME.fullmatch(text_) or _RATIONAL.fullmatch(text_) or _NUMBER.fullmatch(text_))
 
 
 def parse_name_or_number(source, name='sym'):
