@@ -14,7 +14,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 file(RENAME "${first}" "${moved}")
 
 set(expected bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so
-    share/kulsympy/examples/tour.kul share/doc/kulsympy/README.md share/doc/kulsympy/LICENSE)
+    share/kulsympy/examples/tour.kul share/doc/kulsympy/README.md share/doc/kulsympy/LICENSE
+    share/doc/kulsympy/doc/symbolic.md)
 set(linked bin/kulsh lib/kulsympy/main.so lib/kulsympy/libkul.so lib/kulsympy/libkulPython.so)
 if(OCTAVE_CLI)
   list(APPEND expected lib/kulsympy/octave/__kulsympy__.oct lib/kulsympy/octave/libkul.so

@@ -8,7 +8,7 @@
 # build or an editor comes along; without git, every file in them.
 cmake_minimum_required(VERSION 3.25)
 
-set(shipped CMakeLists.txt LICENSE README.md cmake host plugin convert commands
+set(shipped CMakeLists.txt LICENSE README.md doc cmake host plugin convert commands
     kulhost/kul kulhost/python kulhost/octave examples)
 set(here ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(archive_dir "${ARCHIVE}" DIRECTORY)
