@@ -112,6 +112,9 @@ check_cases ({
   'int (piecewise (x < 0, -x, x), x, -1, 1)', sym(1)
   'simplify (piecewise (x < 0, x^2, x^2))', x^2
   'subs (piecewise (in (x, ''integer''), 1, 0), x, [1 3/2])', sym([1 0])
+  'piecewise (0 <= x <= 10, x + 2, 10 < x <= 500, x^2)', 'piecewise(0 <= x & x <= 10, x + 2, x <= 500 & 10 < x, x^2)'
+  'subs (piecewise (0 <= x <= 10, x + 2, 10 < x <= 500, x^2), x, [5 20 600])', sym([7 400 NaN])
+  '5 > x >= 1',                            '1 <= x & x < 5'
 });
 
 % Bad input names the function and what it expected; nothing is assigned.

@@ -22,6 +22,7 @@ check_cases ({
   'diff (u(t)^2 + diff (u(t), t)^2, diff (u(t), t))', 2*diff(u(t), t)
   'diff (u(t)^3, u(t))',                   3*u(t)^2
   'diff (g, y)',                           'x^2'
+  'diff (@(x) x.^2 - 3*x - 4, x)',         2*x - 3
   % int: indefinite, definite in each form, options, unevaluated
   'int (x^2)',                             x^3/3
   'int (x*y, y)',                          x*y^2/2
@@ -29,6 +30,8 @@ check_cases ({
   'int (x^2, 0, 1)',                       sym(1)/3
   'int (sin (x), [0 pi])',                 sym(2)
   'int (x*y, y, 0, 2)',                    2*x
+  'int (@(x) x.^2, x)',                    x^3/3
+  'int (@(t) exp (-t), 0, Inf)',           sym(1)
   'int (x*y, y, [0 2])',                   2*x
   'int (sin (x), x, 0, a)',                1 - cos(a)
   'int (1/x^2, 1, inf)',                   sym(1)

@@ -19,3 +19,23 @@ check_errors ({
   'r = logical ((x > 0) | (sym (1) > 2))'
 });
 exist ('r')
+% An equation is literally true when its sides are the same expression
+% (neither NaN) and false otherwise; ~= is its negation; numbers compare
+% exactly, Inf too. if judges an equation the same way.
+check_cases ({
+  'logical (x + 1 == (x^2 + 2*x + 1)/(x + 1))', false
+  'logical ([x == x, x^2 == x^2, sin(x) == sin(y), x == x + 0])', logical([1 1 0 1])
+  'logical ([x ~= x + 1, x ~= x])',        logical([1 0])
+  'logical ([x == NaN, sym(NaN) ~= NaN])', logical([0 1])
+  'logical ([(x == 1) | (sym(2) == 2), (x == 1) & (x == x)])', logical([1 0])
+  'logical (sym (Inf) < 3)',               false
+  'logical ([sym(-Inf) < Inf, sym(Inf) == Inf, sym(Inf) >= 1e308, -Inf > sym(-2)])', logical([1 1 1 0])
+  'isAlways ((x + 1)^2 == x^2 + 2*x + 1)', true
+  'isAlways (x ~= 0, ''Unknown'', ''false'')', false
+});
+if x == y, disp('x == y is true'), else, disp('x == y is false'), end
+if x ~= y, disp('x ~= y is true'), end
+% ' conjugates each side of a relation; truth values stay
+[x == 1, y == 2]', (x < y)', symtrue', class(symtrue), logical([symtrue symfalse])
+check_errors ({'r = logical (x < Inf)', 'if x < y, r = 1; end'});
+exist ('r')

@@ -62,6 +62,25 @@ bool takesSym(const std::string &name, const octave_value_list &args) {
   return last.is_string() && last.rows() == 1 && last.string_value() == "sym";
 }
 
+// sym(@(x, y) body): the body evaluated on the symbolic variables x, y.
+octave_value symOfHandle(octave::interpreter &interp, const octave_value &v) {
+  octave_fcn_handle *handle = v.fcn_handle_value();
+  octave_user_function *f = handle->user_function_value();
+  if (f == nullptr || !handle->is_anonymous())
+    throw HostError("sym: a function handle must be anonymous, @(x) ...");
+  octave_value_list vars;
+  for (const std::string &name : f->parameter_list()->variable_names())
+    vars.append(sym::call("sym", octave_value_list{octave_value(name)}, 1)(0));
+  const octave_value_list made = interp.feval(v, vars, 1);
+  if (made.length() == 0)
+    throw HostError("sym: the function handle returned nothing");
+  if (isSym(made(0)))
+    return made(0);
+  if (!made(0).is_double_type())
+    throw HostError("sym: the function handle returned a value of class " + made(0).class_name());
+  return sym::fromDoubles(made(0), 'r');
+}
+
 // sym(doubles, flag) and sym(@(x, y) ...), which kulsym's row cannot take
 // from their converted arguments, and sym(doubles) and sym(s) at once;
 // false when the call is another form.
@@ -87,20 +106,33 @@ bool symSpecial(octave::interpreter &interp, const octave_value_list &args,
     return true;
   }
   if (args.length() == 1 && args(0).is_function_handle()) {
-    octave_fcn_handle *handle = args(0).fcn_handle_value();
-    octave_user_function *f = handle->user_function_value();
-    if (f == nullptr || !handle->is_anonymous())
-      throw HostError("sym: a function handle must be anonymous, @(x) ...");
-    octave_value_list vars;
-    for (const std::string &name : f->parameter_list()->variable_names()) {
-      vars.append(sym::call("sym", octave_value_list{octave_value(name)}, 1)(0));
-    }
-    result = interp.feval(args(0), vars, 1);
-    if (result.length() > 0 && !isSym(result(0)))
-      result(0) = sym::fromDoubles(result(0), 'r');
+    result = octave_value_list(symOfHandle(interp, args(0)));
     return true;
   }
   return false;
+}
+
+// Each function handle among a sym function's arguments as sym(handle)
+// (diff(@(x) x.^2, x)); one that cannot be made so is an error naming it.
+void handlesMadeSym(octave::interpreter &interp, const std::string &name,
+                    octave_value_list &args) {
+  for (octave_idx_type k = 0; k < args.length(); ++k) {
+    if (!args(k).is_function_handle())
+      continue;
+    std::string why;
+    try {
+      args(k) = symOfHandle(interp, args(k));
+      continue;
+    } catch (const HostError &e) {
+      why = e.what();
+    } catch (const octave::execution_exception &e) {
+      why = e.message();
+    }
+    if (why.rfind("sym: ", 0) == 0)
+      why.erase(0, 5);
+    throw HostError(name + ": argument " + std::to_string(k + 1) +
+                    " is a function handle that cannot be made sym: " + why);
+  }
 }
 
 // syms alone lists the workspace's sym variables (or returns their names).
@@ -170,7 +202,9 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
         (name == "syms" && symsSpecial(interp, args, nargout, result)) ||
         (name == "subs" && subsSpecial(interp, args, result)))
       return result;
-    result = sym::call(name, args, nargout);
+    octave_value_list made = args;
+    handlesMadeSym(interp, name, made);
+    result = sym::call(name, made, nargout);
     if (it->second.numeric && !takesSym(name, args))
       for (octave_idx_type k = 0; k < result.length(); ++k)
         if (isSym(result(k)))

@@ -199,6 +199,12 @@ class Truth(Fresh):
             (binary['=='](sp.pi, R(22, 7)), False),
             (binary['<'](sp.sqrt(2), R(3, 2)), True),
             (binary['&'](binary['=='](x, I(1)), binary['=='](I(1), I(2))), False),
+            # an equation of sides that differ is false, whatever they mean
+            (binary['=='](x, I(1)), False),
+            (binary['=='](sp.sin(x) ** 2 + sp.cos(x) ** 2, 1), False),
+            (binary['~='](x + 1, (x ** 2 + 2 * x + 1) / (x + 1)), True),
+            (binary['=='](sp.nan, sp.nan), False),
+            (binary['<'](sp.oo, I(3)), False),
             (sp.Integer(2), True), (sp.Integer(0), False),
             (row(1, 2), True), (row(1, 0), False),
             (Array(0, 0, ()), False),              # an empty condition is false, as in Octave
@@ -209,7 +215,7 @@ class Truth(Fresh):
         self.assertEqual(call('logical', row(binary['<'](1, 2), 0)).values, [True, False])
 
     def test_undecidable_is_an_error_naming_the_condition(self):
-        for condition in (binary['=='](x, I(1)), x, binary['=='](sp.sin(x) ** 2 + sp.cos(x) ** 2, 1)):
+        for condition in (binary['<'](x, I(1)), x, binary['<='](sp.sin(x) ** 2, 1)):
             with self.subTest(condition=condition):
                 with self.assertRaisesRegex(kulsym.Error, "logical: cannot decide whether "
                                                           "the condition '.*' is true"):

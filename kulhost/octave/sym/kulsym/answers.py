@@ -65,11 +65,14 @@ def _double(s):
 @octave_function('logical', help='''
 -- logical (COND)
 The logical array of a sym condition (or array), judged literally: numbers
-compared exactly, no simplification, assumptions ignored. A condition that
-cannot be decided so (x == 1) is an error naming it; isAlways decides
-mathematically.
+compared exactly, no simplification, assumptions ignored. An equation is
+true when its sides are the same expression (neither NaN) and false
+otherwise; ~= is its negation. An inequality whose sides hold variables
+(x < 1) cannot be decided so and is an error naming it; isAlways decides
+mathematically. if and while judge a condition the same way.
 
-    logical (sym (1)/3 < sym (1)/2)    % true
+    logical (sym (1)/3 < sym (1)/2)                 % true
+    logical (x + 1 == (x^2 + 2*x + 1)/(x + 1))      % false: the sides differ
 ''')
 def _logical(c):
     return _numbers(lambda e: _element_truth(e, 'logical'), _sym_of_object(c), logical=True)

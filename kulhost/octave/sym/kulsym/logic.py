@@ -51,6 +51,18 @@ def _xor(a, b):
     return _with_symfuns('xor', lambda p, q: elementwise('xor', element, p, q))(a, b)
 
 
+octave_function('symtrue', help='''
+-- symtrue
+The symbolic truth value true (what simplify (x == x) gives); logical
+(symtrue) is 1.
+''')(lambda: _sp.true)
+
+octave_function('symfalse', help='''
+-- symfalse
+The symbolic truth value false; logical (symfalse) is 0.
+''')(lambda: _sp.false)
+
+
 def _is_nan(e):
     return e is _sp.nan or (isinstance(e, _sp.Expr) and e.has(_sp.nan))
 

@@ -99,13 +99,15 @@ def _logical_operator(op, combine):
 def _relation(op, build, swap=False):
     """A relation is built, never decided: x == 2 stays an equation, and so
     does 1 == 1 (logical and isAlways decide). > and >= are kept as < and <=
-    with the sides swapped, so x > 1 is 1 < x."""
-    if swap:
-        def element(a, b):
-            return build(b, a, evaluate=False)
-    else:
-        def element(a, b):
-            return build(a, b, evaluate=False)
+    with the sides swapped, so x > 1 is 1 < x. A chain of inequalities,
+    0 <= x < 1, is the conjunction of its links."""
+    def element(a, b):
+        if isinstance(a, (_sp.Lt, _sp.Le)) and isinstance(b, _sp.Expr):
+            # a chain, 0 <= x <= 10: both relations hold, the second from the
+            # middle operand (the first's larger side for <, smaller for >)
+            middle = a.lts if swap else a.gts
+            return _sp.And(a, element(middle, b))
+        return build(b, a, evaluate=False) if swap else build(a, b, evaluate=False)
     return _elementwise_operator(op, element)
 
 
@@ -275,11 +277,23 @@ def _not(e):
     return _sp.Not(e)
 
 
+def _conjugate(e):
+    """conj(e); a relation or condition keeps its form, its sides conjugated
+    (eqns' of equations, symtrue')."""
+    if isinstance(e, _sp.core.relational.Relational):
+        return type(e)(_conjugate(e.lhs), _conjugate(e.rhs), evaluate=False)
+    if isinstance(e, _sp.logic.boolalg.BooleanFunction) and not isinstance(e, _sp.Contains):
+        return e.func(*(_conjugate(a) for a in e.args))
+    if isinstance(e, _sp.logic.boolalg.BooleanAtom):
+        return e
+    return _sp.conjugate(e)
+
+
 unary = {
     '-': lambda a: -a if isinstance(a, _sp.Basic) else _map_payload(_operator.neg, a),
     '+': lambda a: _map_payload(lambda e: e, a) if not isinstance(a, _sp.Basic) else a,
     '!': lambda a: _map_payload(_not, a),
     '~': lambda a: _map_payload(_not, a),
-    "'": lambda a: _map_payload(_sp.conjugate, _transpose(a)),
+    "'": lambda a: _map_payload(_conjugate, _transpose(a)),
     ".'": _transpose,
 }

@@ -9,11 +9,22 @@ from .printer import _text
 # ---- truth -------------------------------------------------------------------------
 #
 # logical(), if and while judge a condition literally: numbers compare exactly,
-# identical sides are equal, and nothing else is simplified or assumed.
+# identical sides are equal, and nothing else is simplified or assumed. An
+# equation is true when its sides are the same expression (neither NaN) or
+# numbers found equal, and false otherwise (x + 1 == (x^2 + 2*x + 1)/(x + 1) is
+# false); ~= is its negation. An inequality whose sides hold variables cannot
+# be judged so.
 
 
-def _literal_truth(e):
-    """True, False, or None when e cannot be decided literally."""
+def _is_number(e):
+    return getattr(e, 'is_number', False) is True
+
+
+def _literal_truth(e, equations=False):
+    """True, False, or None when e cannot be decided literally. With equations,
+    an equation whose sides differ (and are not numbers) is false and a ~= true,
+    as logical() judges them; without, they are undecided (isAlways goes on to
+    judge them mathematically)."""
     if e is _sp.true:
         return True
     if e is _sp.false:
@@ -22,10 +33,12 @@ def _literal_truth(e):
         lhs, rhs = e.args
         if lhs == rhs and lhs is not _sp.nan:
             return isinstance(e, (_sp.Eq, _sp.Le, _sp.Ge))
-        if lhs.is_number and rhs.is_number:
+        if _is_number(lhs) and _is_number(rhs):
             decided = type(e)(lhs, rhs)
             if decided in (_sp.true, _sp.false):
                 return bool(decided)
+        if equations and isinstance(e, (_sp.Eq, _sp.Ne)):
+            return isinstance(e, _sp.Ne)
         return None
     if isinstance(e, _sp.Contains):
         element, domain = e.args
@@ -34,16 +47,16 @@ def _literal_truth(e):
             return bool(decided) if decided in (_sp.true, _sp.false) else None
         return None
     if isinstance(e, _sp.And):
-        found = [_literal_truth(a) for a in e.args]
+        found = [_literal_truth(a, equations) for a in e.args]
         return False if False in found else (None if None in found else True)
     if isinstance(e, _sp.Or):
-        found = [_literal_truth(a) for a in e.args]
+        found = [_literal_truth(a, equations) for a in e.args]
         return True if True in found else (None if None in found else False)
     if isinstance(e, _sp.Not):
-        inner = _literal_truth(e.args[0])
+        inner = _literal_truth(e.args[0], equations)
         return None if inner is None else not inner
     if isinstance(e, _sp.Xor):
-        found = [_literal_truth(a) for a in e.args]
+        found = [_literal_truth(a, equations) for a in e.args]
         return None if None in found else sum(found) % 2 == 1
     if isinstance(e, _sp.Expr) and e.is_number and e is not _sp.nan:
         zero = e.is_zero
@@ -52,7 +65,7 @@ def _literal_truth(e):
 
 
 def _element_truth(e, name):
-    decided = _literal_truth(e)
+    decided = _literal_truth(e, equations=True)
     if decided is None:
         prefix = f'{name}: ' if name else ''
         raise Error(f"{prefix}cannot decide whether the condition '{_text(e)}' is true "
