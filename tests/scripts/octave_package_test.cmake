@@ -92,7 +92,7 @@ foreach(lack "CMAKE=/nonexistent/cmake" "CXX=/nonexistent/c++"
   endif()
   string(APPEND refusals "${output}")
 endforeach()
-compare(refusals "${refusals}" "" "${CMAKE_CURRENT_LIST_DIR}/octave_package/refusals.out")
+compare(refusals "${refusals}" "" "${CMAKE_CURRENT_LIST_DIR}/../octave_package/refusals.out")
 
 octave_ok("pkg install -local '${archive}'")
 # The package's one folder on the path holds main.so.
@@ -109,8 +109,8 @@ check_run_paths("${libraries}" "${tmp}")
 
 octave_ok("pkg load kulsympy; source('${SOURCE_DIR}/examples/tour.m')")
 compare(tour "${output}" "${errors}" "${SOURCE_DIR}/tests/golden/tour.m.out")
-octave_ok("source('${CMAKE_CURRENT_LIST_DIR}/octave_package/session.m')")
-compare(session "${output}" "${errors}" "${CMAKE_CURRENT_LIST_DIR}/octave_package/session.out")
+octave_ok("source('${CMAKE_CURRENT_LIST_DIR}/../octave_package/session.m')")
+compare(session "${output}" "${errors}" "${CMAKE_CURRENT_LIST_DIR}/../octave_package/session.out")
 
 octave_ok("pkg uninstall -local kulsympy")
 file(GLOB_RECURSE left LIST_DIRECTORIES false "${home}/*" "${tmp}/*")
