@@ -1,6 +1,8 @@
 """No function of the sym table runs text it is given: a hostile text in
 each argument position of every row, and inside the text the readers read,
-is refused or taken as text, never run (SymPy's sympify would run it)."""
+is refused or taken as text, never run (SymPy's sympify would run it); and
+SymPy's own evaluation of text stays closed during every call of the
+package, so that a path handing it text fails instead of running it."""
 import os
 import signal
 import tempfile
@@ -16,7 +18,7 @@ import kulsym.algebra  # noqa: F401
 import kulsym.solve  # noqa: F401
 import kulsym.linalg  # noqa: F401
 import kulsym.higher  # noqa: F401
-from kulsym import assumptions, names, numbers, parser
+from kulsym import assumptions, names, numbers, parser, text_guard
 from kulsym.elementary import OCTAVE_FUNCTIONS
 
 import hostile_texts
@@ -68,9 +70,11 @@ class TextRunsNothing(unittest.TestCase):
                         pass
                     finally:
                         signal.alarm(0)
-                    if os.path.exists(marker):
+                    if os.path.exists(marker) or text_guard.refused:
                         ran.append(f'{name} with {len(args)} arguments')
-                        os.remove(marker)
+                        if os.path.exists(marker):
+                            os.remove(marker)
+                        text_guard.refused.clear()
         finally:
             signal.signal(signal.SIGALRM, previous)
         self.assertEqual(ran, [])
@@ -105,8 +109,9 @@ class TextInsideTextRunsNothing(unittest.TestCase):
                 except kulsym.Error as e:  # str2sym's own, naming the place in the text
                     if reader == 'str2sym' and not str(e).startswith('str2sym: '):
                         faults.append(f'{reader}: {label}: {e}')
-                if self.marker.appeared():
+                if self.marker.appeared() or text_guard.refused:
                     faults.append(f'{reader}: {label}: ran {text!r}')
+                    text_guard.refused.clear()
         self.assertEqual(faults, [])
         self.assertEqual(_state(), before)
 
@@ -134,6 +139,74 @@ class TextInsideTextRunsNothing(unittest.TestCase):
                             ("gammainc(x, 1, 'upper')", sp.uppergamma(1, x) / sp.gamma(1))]:
             with self.subTest(text=text):
                 self.assertEqual(kulsym.call('str2sym', [text], 1)[0], value)
+
+
+class TextEvaluationClosed(unittest.TestCase):
+    """The guard: during the package's calls SymPy evaluates no text but its own."""
+
+    def setUp(self):
+        self.marker = Marker()
+        self.hostile = f"__import__('os').system('touch {self.marker.path}')"
+        text_guard.refused.clear()
+
+    def test_a_row_handing_text_to_sympy_fails_instead_of_running_it(self):
+        hostile = self.hostile
+
+        @kulsym.table.octave_function('hands_text_to_sympy', help='-- hands_text_to_sympy ()')
+        def row():
+            try:
+                return sp.sin(hostile)
+            except Exception:  # a row that hides its errors does not hide this one
+                return sp.S.Zero
+        try:
+            with self.assertRaises(text_guard.TextEvaluationRefused):
+                kulsym.call('hands_text_to_sympy', [], 1)
+        finally:
+            del kulsym.FUNCTIONS['hands_text_to_sympy']
+        self.assertFalse(self.marker.appeared())
+        self.assertEqual(text_guard.refused, [hostile])
+
+    def test_every_entry_point_is_closed(self):
+        """What the adapter calls runs with the guard on: each entry point of
+        the interface, and the operators, through a value whose conversion
+        hands SymPy text."""
+        for name in ('call', 'exact', 'complex_exact', 'flagged', 'truth', 'to_sympy', 'from_sympy',
+                     'text', 'show', 'name_tag', 'save_text', 'load_text', 'forget_assumptions'):
+            with self.subTest(entry=name):
+                self.assertTrue(getattr(getattr(kulsym, name), 'text_closed', False))
+        hostile = self.hostile
+
+        class Sneaky:
+            def _sympy_(self):
+                return sp.sympify(hostile)
+        for name, entry in [('binary +', lambda: kulsym.binary['+'](x, Sneaky())),
+                            ('unary -', lambda: kulsym.unary['-'](Sneaky())),
+                            ('exact', lambda: kulsym.exact(Sneaky())),
+                            ('from_sympy', lambda: kulsym.from_sympy(Sneaky()))]:
+            with self.subTest(entry=name):
+                with self.assertRaises(text_guard.TextEvaluationRefused):
+                    entry()
+                self.assertFalse(self.marker.appeared())
+                self.assertEqual(text_guard.refused, [hostile])
+                text_guard.refused.clear()
+
+    def test_sympy_reads_its_own_text(self):
+        """A table SymPy builds on first use from constant text (S('3/2') in
+        meijerint's) and the formula nsimplify reads back still work."""
+        from sympy.integrals import meijerint
+        saved = meijerint._lookup_table
+        meijerint._lookup_table = None
+        try:
+            with text_guard.closed:
+                self.assertEqual(sp.integrate(sp.exp(-x**2), (x, 0, sp.oo), meijerg=True),
+                                 sp.sqrt(sp.pi) / 2)
+                self.assertEqual(sp.nsimplify(sp.Float(1.5)), sp.Rational(3, 2))
+        finally:
+            meijerint._lookup_table = saved
+        self.assertEqual(text_guard.refused, [])
+
+    def test_outside_the_package_sympy_is_unchanged(self):
+        self.assertEqual(sp.sympify('x + 1'), x + 1)
 
 
 if __name__ == '__main__':

@@ -29,7 +29,10 @@ What the adapter calls (everything else is the modules' own):
                                    queued by the call, which the adapter issues
   Array, SymFun, Numbers, Handle, Assign, Retag   the payloads and the other outputs
 
+Each of these runs with SymPy's evaluation of text closed (text_guard).
+
 The modules, from the core up (each imports only the ones above it):
+  text_guard                                          SymPy's evaluation of text, closed
   errors, payloads, table, elementwise, numbers       the value and its table
   names, printer, display                             the text of values
   convert, operators, truth, variables, assumptions   values at work
@@ -52,6 +55,16 @@ from .printer import text
 from .saved import load_text, save_text
 from .table import FUNCTIONS, call
 from .truth import truth
+from . import text_guard
+
+# Every entry point runs with SymPy's evaluation of text closed (text_guard):
+# a path that hands text to SymPy is an error instead of running the text.
+(call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, show, name_tag,
+ save_text, load_text, forget_assumptions) = (text_guard.guarded(f) for f in (
+    call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, show, name_tag,
+    save_text, load_text, forget_assumptions))
+binary = {op: text_guard.guarded(f) for op, f in binary.items()}
+unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 
 __all__ = ['Array', 'Assign', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag', 'SymFun',
            'array', 'binary', 'call', 'complex_exact', 'exact', 'flagged', 'forget_assumptions',
