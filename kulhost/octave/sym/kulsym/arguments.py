@@ -82,11 +82,15 @@ def _map(value, element):
 
 def _on_sides(element):
     """element extended to relations: applied to both sides."""
-    def on(e):
-        if isinstance(e, sp.Rel):
-            return e.func(on(e.lhs), on(e.rhs), evaluate=False)
-        return element(e)
-    return on
+    return functools.partial(_both_sides, element)
+
+
+def _both_sides(element, e):
+    # a module function, not a closure that calls itself: that would be a
+    # reference cycle, left for the garbage collector at every call
+    if isinstance(e, sp.Rel):
+        return e.func(_both_sides(element, e.lhs), _both_sides(element, e.rhs), evaluate=False)
+    return element(e)
 
 
 def _variable(name, value, what='VAR', functions=False):
