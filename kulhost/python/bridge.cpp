@@ -3,6 +3,7 @@
 // and each failable operation open to the fault switch.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <marshal.h>
 
 #include "kulhost.hpp"
 #include "kulpython_test.hpp" // and kulpython_host.hpp
@@ -318,7 +319,33 @@ PyObject *joined(const char *name, PyObject *module) {
 
 } // namespace
 
-PyObject *embeddedModule(const char *name, const char *source, const char *fileName) {
+namespace {
+
+// The code object of an embedded source: the build's, when it was compiled by
+// a Python of this one's bytecode (the same magic number), else the text
+// compiled now. A new reference, or null with the error pending.
+PyObject *embeddedCode(const EmbeddedSource &source) {
+  const long magic = PyImport_GetMagicNumber();
+  const unsigned char mine[4] = {
+      static_cast<unsigned char>(magic & 0xff), static_cast<unsigned char>((magic >> 8) & 0xff),
+      static_cast<unsigned char>((magic >> 16) & 0xff),
+      static_cast<unsigned char>((magic >> 24) & 0xff)};
+  if (magic != -1 && source.code != nullptr && source.codeSize > sizeof mine &&
+      std::memcmp(source.code, mine, sizeof mine) == 0) {
+    PyObject *code = PyMarshal_ReadObjectFromString(
+        reinterpret_cast<const char *>(source.code) + sizeof mine,
+        static_cast<Py_ssize_t>(source.codeSize - sizeof mine));
+    if (code != nullptr && PyCode_Check(code))
+      return code;
+    Py_XDECREF(code);
+  }
+  PyErr_Clear(); // no usable compiled form: the text serves
+  return Py_CompileString(source.text, source.fileName, Py_file_input);
+}
+
+} // namespace
+
+PyObject *embeddedModule(const char *name, const EmbeddedSource &source) {
   PyObject *modules = PyImport_GetModuleDict(); // borrowed
   PyObject *known = PyDict_GetItemString(modules, name);
   // a module made before has its file; a package made empty has none until
@@ -327,10 +354,10 @@ PyObject *embeddedModule(const char *name, const char *source, const char *fileN
     Py_INCREF(known);
     return joined(name, known);
   }
-  PyObject *code = Py_CompileString(source, fileName, Py_file_input);
-  PyObject *module = code != nullptr
-                         ? PyImport_ExecCodeModuleWithPathnames(name, code, fileName, nullptr)
-                         : nullptr;
+  PyObject *code = embeddedCode(source);
+  PyObject *module = code != nullptr ? PyImport_ExecCodeModuleWithPathnames(
+                                           name, code, source.fileName, nullptr)
+                                     : nullptr;
   Py_XDECREF(code);
   return joined(name, module); // on failure the import machinery has taken name out again
 }

@@ -35,15 +35,27 @@ std::string str(PyObject *o);
 // Ends the interpreter. A host calls it last, after its values are dropped.
 void finalize();
 
-// The module `name` made from Python source the build embedded (fileName is
-// the .py file it came from, as tracebacks show it): on first use it is
-// compiled and run as sys.modules[name], so that modules embedded together
-// import each other by name; later uses return that module. A new reference,
-// or null with the error pending (and nothing left in sys.modules).
+// The source of a module the build embedded (embed_python.py): its text,
+// the .py file it came from as tracebacks show it, and its code object as the
+// build's Python compiled it (that Python's magic number, then the marshal'd
+// code; null when there is none).
+struct EmbeddedSource {
+  const char *text;
+  const char *fileName;
+  const unsigned char *code;
+  std::size_t codeSize;
+};
+
+// The module `name` made from Python source the build embedded: on first use
+// its code (the build's when this Python's bytecode is the build's, else
+// compiled from the text) runs as sys.modules[name], so that modules
+// embedded together import each other by name; later uses return that
+// module. A new reference, or null with the error pending (and nothing left
+// in sys.modules).
 // A dotted name is a module of the package before its last dot (made first
 // by embeddedPackage), and becomes that package's attribute; the package's
 // own name runs source as its __init__, once the modules it imports are made.
-PyObject *embeddedModule(const char *name, const char *source, const char *fileName);
+PyObject *embeddedModule(const char *name, const EmbeddedSource &source);
 
 // The package `name` whose modules the build embedded: sys.modules[name],
 // made empty with an empty __path__ (its modules are made from their sources

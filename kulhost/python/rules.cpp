@@ -13,6 +13,8 @@
 
 extern const char kulpy_embedded_kulpy[];
 extern const char kulpy_embedded_kulpy_file[];
+extern const unsigned char kulpy_embedded_kulpy_code[];
+extern const std::size_t kulpy_embedded_kulpy_code_size;
 
 namespace kulpy {
 
@@ -93,7 +95,8 @@ bool holdTable(PyObject *dictionary, const char *table, const std::array<const c
 bool ready() {
   if (held.module != nullptr)
     return true;
-  held.module = embeddedModule("kulpy", kulpy_embedded_kulpy, kulpy_embedded_kulpy_file);
+  held.module = embeddedModule("kulpy", {kulpy_embedded_kulpy, kulpy_embedded_kulpy_file,
+                                         kulpy_embedded_kulpy_code, kulpy_embedded_kulpy_code_size});
   PyObject *dictionary = held.module != nullptr ? PyModule_GetDict(held.module) : nullptr;
   bool made = dictionary != nullptr && hold(dictionary, "Error", held.error);
   for (size_t k = 0; made && k < FunctionCount; ++k)

@@ -106,4 +106,17 @@ s.send("exit\n")
 _, status = os.waitpid(s.pid, 0)
 if status != 0:
     sys.exit(f"Octave's exit status in the fresh session: {status}")
-print("Ctrl-C stopped the SymPy call, the command and the loop; the session went on")
+# Loading the package starts no Python: the first sym value loads SymPy and
+# kulsym. A Ctrl-C during that load stops it as any call; the session goes
+# on, and the next use loads again.
+s = Session()
+s.send("PS1('>> ');\n")
+s.expect(PROMPT, "the first prompt of a session without Python")
+s.interrupt("disp(['now' ' running']), x = sym('x')", "Ctrl-C in the first load", settle=0.2)
+s.check("y = sym('y'), diff(y^2)", "ans = 2*y", "the load after an interrupted one")
+s.send("exit\n")
+_, status = os.waitpid(s.pid, 0)
+if status != 0:
+    sys.exit(f"Octave's exit status after an interrupted load: {status}")
+print("Ctrl-C stopped the SymPy call, the command, the loop and the first load; the session "
+      "went on")

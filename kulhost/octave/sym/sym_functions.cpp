@@ -8,6 +8,7 @@
 
 #include "save_guard.hpp"
 #include "sym_python.hpp"
+#include "sym_table.hpp"
 #include "sym_value.hpp"
 
 #include <octave/interpreter.h>
@@ -321,10 +322,10 @@ void installSymFunctions(octave::interpreter &interp) {
   // Octave's own disp, display and char reach the value type's print and
   // text (display calls disp), so they stay Octave's.
   const std::set<std::string> answeredByTheType = {"disp", "display", "char"};
-  for (const sym::FunctionRow &row : sym::functionTable())
-    if (answeredByTheType.count(row.name) == 0) {
-      install(interp, row.name, symFunction, row.help);
-      installed[row.name].numeric = row.numeric;
+  for (const sym::TableRow *row = sym::tableRows; row->name != nullptr; ++row)
+    if (answeredByTheType.count(row->name) == 0) {
+      install(interp, row->name, symFunction, row->help);
+      installed[row->name].numeric = row->numeric;
     }
   for (const std::string &name : numericFunctions)
     install<forwarding_builtin>(

@@ -28,6 +28,8 @@ struct EmbeddedModule {
   const char *name;
   const char *source;
   const char *file;
+  const unsigned char *code; // compiled by the build's Python (kulpy::EmbeddedSource)
+  std::size_t codeSize;
 };
 extern const EmbeddedModule symModules[];
 
@@ -45,9 +47,11 @@ struct Held {
   PyObject *error = nullptr, *arrayType = nullptr, *symfunType = nullptr;
   PyObject *numbersType = nullptr, *handleType = nullptr, *assignType = nullptr,
            *retagType = nullptr, *basicType = nullptr;
+  PyObject *retagged = nullptr; // kulsym.retagged
+  PyObject *retags = nullptr;   // the mappings of the assumption changes, in order (a list)
   PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
-           *truth = nullptr, *functions = nullptr, *warnings = nullptr, *toSympy = nullptr,
+           *truth = nullptr, *warnings = nullptr, *toSympy = nullptr,
            *fromSympy = nullptr;
   PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
@@ -118,7 +122,7 @@ PyObject *loadPackage() {
   PyObject *package = kept(kulpy::embeddedPackage("kulsym"));
   bool core = true;
   for (const EmbeddedModule *m = symModules; m->name != nullptr; ++m) {
-    PyObject *module = kulpy::embeddedModule(m->name, m->source, m->file);
+    PyObject *module = kulpy::embeddedModule(m->name, {m->source, m->file, m->code, m->codeSize});
     if (module == nullptr && !core) {
       const std::string why = kulpy::takeError();
       warning_with_id("kulsympy:module", "kulsympy: the functions of %s are missing: %s", m->name,
@@ -143,8 +147,9 @@ void fetch() {
   held.handleType = keptAttribute(k, "Handle");
   held.assignType = keptAttribute(k, "Assign");
   held.retagType = keptAttribute(k, "Retag");
+  held.retagged = keptAttribute(k, "retagged");
+  held.retags = kept(PyList_New(0));
   held.call = keptAttribute(k, "call");
-  held.functions = keptAttribute(k, "FUNCTIONS");
   held.warnings = keptAttribute(k, "pending_warnings");
   held.binary = keptAttribute(k, "binary");
   held.unary = keptAttribute(k, "unary");
@@ -197,6 +202,13 @@ void issueWarnings() {
 }
 
 // One Python call of the adapter: interruptible, and its warnings issued.
+// The interpreter running (its start is short and not interruptible), so
+// that a Ctrl-C during the first load of SymPy and kulsym, which the first
+// call makes, is Python's KeyboardInterrupt as in any call.
+struct PythonStarted {
+  PythonStarted() { InitializePyRoot(); }
+};
+
 class Call {
 public:
   Call() { makeReady(); }
@@ -206,6 +218,7 @@ public:
   }
 
 private:
+  PythonStarted started_; // before the guard, which needs Python
   InterruptibleCall interruptible_;
 };
 
@@ -440,38 +453,12 @@ octave_value numbersOutput(PyObject *o) {
   return octave_value(a);
 }
 
-// A symbol replaced by mapping's value for it, if any; a new reference.
-PyObject *replaced(PyObject *mapping, PyObject *o) {
-  PyObject *by = PyDict_GetItemWithError(mapping, o);
-  if (by == nullptr && PyErr_Occurred() != nullptr)
+// An assumption change: every sym value made before it swaps the symbols of
+// mapping on its next use (kuloct::sym::retag), wherever it is kept.
+void recordRetag(PyObject *mapping) {
+  if (PyList_Append(held.retags, mapping) != 0)
     failure();
-  PyObject *result = by != nullptr ? by : o;
-  Py_INCREF(result);
-  return result;
-}
-
-// Every sym value of the caller's workspace with the symbols mapping's keys
-// replaced by its values (their assumptions changed).
-void retagWorkspace(PyObject *mapping, Assignments &assignments) {
-  octave::interpreter &interp = *octave::interpreter::the_interpreter();
-  for (const std::string &name : interp.variable_names()) {
-    const octave_value v = interp.varval(name);
-    if (!isSym(v))
-      continue;
-    const SymData &old = symOf(v).data();
-    auto data = symData(old.elements);
-    for (octave_idx_type k = 0; k < data->elements.numel(); ++k) {
-      PyRef method(attribute(data->elements(k).get(), "xreplace"));
-      data->elements(k) = SymElement(invoke(method.get(), mapping));
-    }
-    if (old.vars != nullptr) {
-      PyRef vars(checked(PyTuple_New(PyTuple_GET_SIZE(old.vars))));
-      for (Py_ssize_t k = 0; k < PyTuple_GET_SIZE(old.vars); ++k)
-        PyTuple_SET_ITEM(vars.get(), k, replaced(mapping, PyTuple_GET_ITEM(old.vars, k)));
-      data->vars = vars.release();
-    }
-    assignments.emplace_back(name, makeSym(std::move(data)));
-  }
+  ++SymData::assumptionChanges;
 }
 
 octave_value output(PyObject *o, Assignments &assignments) {
@@ -527,7 +514,7 @@ octave_value output(PyObject *o, Assignments &assignments) {
   }
   if (isInstance(o, held.retagType)) {
     PyRef mapping(attribute(o, "mapping")), result(attribute(o, "result"));
-    retagWorkspace(mapping.get(), assignments);
+    recordRetag(mapping.get());
     return result.get() == Py_None ? octave_value() : output(result.get(), assignments);
   }
   Py_INCREF(o);
@@ -580,6 +567,38 @@ PyObject *payload(const SymData &data) {
   data.payload =
       data.vars == nullptr ? formula.release() : invoke(held.symfunType, formula.get(), data.vars);
   return data.payload;
+}
+
+void retag(const SymData &data) {
+  Call call;
+  auto &mine = const_cast<SymData &>(data); // made mutable, by symData
+  const auto since = static_cast<Py_ssize_t>(data.epoch);
+  PyRef mappings(checked(PyList_GetSlice(held.retags, since, PyList_GET_SIZE(held.retags))));
+  const octave_idx_type n = data.elements.numel();
+  PyRef items(checked(PyTuple_New(n)));
+  for (octave_idx_type k = 0; k < n; ++k) {
+    Py_INCREF(data.elements(k).get());
+    PyTuple_SET_ITEM(items.get(), k, data.elements(k).get());
+  }
+  PyRef swapped(invoke(held.retagged, items.get(), mappings.get()));
+  if (!PyTuple_Check(swapped.get()) || PyTuple_GET_SIZE(swapped.get()) != n)
+    throw HostError("host: kulsym.retagged did not give one item for each element");
+  PyRef vars;
+  if (data.vars != nullptr)
+    vars.reset(invoke(held.retagged, data.vars, mappings.get()));
+  for (octave_idx_type k = 0; k < n; ++k) {
+    PyObject *e = PyTuple_GET_ITEM(swapped.get(), k);
+    if (e != data.elements(k).get()) {
+      Py_INCREF(e);
+      mine.elements(k) = SymElement(e);
+    }
+  }
+  if (vars) {
+    Py_DECREF(mine.vars);
+    mine.vars = vars.release();
+  }
+  mine.forget();
+  mine.epoch = SymData::assumptionChanges;
 }
 
 octave_value fromPayload(PyObject *newReference) { return makeSym(fromPython(newReference)); }
@@ -640,17 +659,6 @@ octave_value_list call(const std::string &name, const octave_value_list &args, i
   return values;
 }
 
-std::vector<FunctionRow> functionTable() {
-  Call call;
-  std::vector<FunctionRow> rows;
-  PyObject *key = nullptr, *row = nullptr;
-  for (Py_ssize_t pos = 0; PyDict_Next(held.functions, &pos, &key, &row);) {
-    PyRef help(attribute(row, "help")), numeric(attribute(row, "numeric"));
-    rows.push_back({kulpy::str(key), kulpy::str(help.get()), numeric.get() == Py_True});
-  }
-  return rows;
-}
-
 octave_value fromDoubles(const octave_value &doubles, char flag) {
   Call call;
   if (flag == 'r')
@@ -686,9 +694,17 @@ std::string textBy(PyObject *Held::*function, const SymData &data) {
   return utf8(invoke(held.*function, payload(data)));
 }
 
-std::string text(const SymData &data) { return textBy(&Held::textFn, data); }
+std::string text(const SymData &data) {
+  if (!data.text)
+    data.text = textBy(&Held::textFn, data);
+  return *data.text;
+}
 
-std::string shown(const SymData &data) { return textBy(&Held::showFn, data); }
+std::string shown(const SymData &data) {
+  if (!data.shown)
+    data.shown = textBy(&Held::showFn, data);
+  return *data.shown;
+}
 
 std::string nameTag(const SymData &data, const std::string &name) {
   Call call;

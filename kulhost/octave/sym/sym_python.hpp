@@ -39,13 +39,6 @@ octave_value unary(const char *op, const octave_value &a);
 // name(args...) from kulsym's function table, with nargout outputs (at
 // least one value when nargout is 0).
 octave_value_list call(const std::string &name, const octave_value_list &args, int nargout);
-// A row of the table's functions: its name, its help text, and whether it
-// answers a call on plain numbers with numbers (heaviside(0) is 0.5).
-struct FunctionRow {
-  std::string name, help;
-  bool numeric;
-};
-std::vector<FunctionRow> functionTable();
 
 // sym(doubles, flag) for a flag 'r', 'd', 'e' or 'f'.
 octave_value fromDoubles(const octave_value &doubles, char flag);

@@ -29,6 +29,8 @@ extern "C" __attribute__((weak)) ssize_t H5Iget_name(int64_t id, char *name, siz
 NO_INSTANTIATE_ARRAY_SORT(SymElement);
 INSTANTIATE_ARRAY(SymElement, );
 
+std::uint64_t SymData::assumptionChanges = 0;
+
 int octave_sym::t_id = -1;
 const std::string octave_sym::t_name("sym");
 const std::string octave_sym::c_name("sym");
@@ -72,6 +74,8 @@ void SymData::forget() {
   if (Py_IsInitialized())
     Py_CLEAR(payload);
   payload = nullptr;
+  text.reset();
+  shown.reset();
 }
 
 namespace {
@@ -165,7 +169,7 @@ octave_value_list octave_sym::subsref(const std::string &type,
       throw HostError(type[0] == '.' ? "a sym value has no fields"
                                      : "'{}' indexing is not defined for a sym value: use ()");
     if (isFunction())
-      return callFunction(*data_, idx.front());
+      return callFunction(data(), idx.front());
     return octave_value_list(do_index_op(idx.front()));
   });
   if (idx.size() > 1 && result.length() > 0)
@@ -177,7 +181,7 @@ octave_value octave_sym::do_index_op(const octave_value_list &idx, bool resize_o
   return answered([&] {
     if (idx.length() == 0)
       return octave_value(this, true);
-    SymElements picked = data_->elements.index(indexVectors(idx), resize_ok,
+    SymElements picked = data().elements.index(indexVectors(idx), resize_ok,
                                                resize_ok ? kuloct::sym::zero() : SymElement());
     return kuloct::makeSym(std::move(picked));
   });
@@ -198,6 +202,7 @@ octave_value octave_sym::subsasgn(const std::string &type, const std::list<octav
     // place, as Octave's own arrays are, so that a loop filling an array
     // costs what each element costs. The payload no longer says what the
     // elements are and goes.
+    data(); // the symbols of the current assumptions, before the elements change
     if (count == 1 && data_.use_count() == 1 && !isFunction()) {
       SymData &mine = const_cast<SymData &>(*data_); // made mutable, by symData
       if (value == nullptr)
@@ -207,7 +212,7 @@ octave_value octave_sym::subsasgn(const std::string &type, const std::list<octav
       mine.forget();
       return octave_value(this, true);
     }
-    SymElements elements = data_->elements;
+    SymElements elements = data().elements;
     if (value == nullptr)
       elements.delete_elements(at);
     else
@@ -228,22 +233,22 @@ octave_value octave_sym::undef_subsasgn(const std::string &type,
 
 octave_value octave_sym::resize(const dim_vector &dv, bool /*fill*/) const {
   return answered([&] {
-    SymElements elements = data_->elements;
+    SymElements elements = data().elements;
     elements.resize(dv, kuloct::sym::zero());
     return kuloct::makeSym(std::move(elements));
   });
 }
 
 octave_value octave_sym::reshape(const dim_vector &dv) const {
-  return answered([&] { return kuloct::makeSym(data_->elements.reshape(dv)); });
+  return answered([&] { return kuloct::makeSym(data().elements.reshape(dv)); });
 }
 
 octave_value octave_sym::permute(const Array<int> &vec, bool inv) const {
-  return answered([&] { return kuloct::makeSym(data_->elements.permute(vec, inv)); });
+  return answered([&] { return kuloct::makeSym(data().elements.permute(vec, inv)); });
 }
 
 bool octave_sym::is_true() const {
-  return answered([&] { return kuloct::sym::truth(*data_); });
+  return answered([&] { return kuloct::sym::truth(data()); });
 }
 
 octave_value octave_sym::as_double() const {
@@ -257,12 +262,12 @@ octave_value octave_sym::convert_to_str_internal(bool /*pad*/, bool /*force*/, c
   return answered([&] { return octave_value(text(), type); });
 }
 
-std::string octave_sym::text() const { return kuloct::sym::text(*data_); }
+std::string octave_sym::text() const { return kuloct::sym::text(data()); }
 
-std::string octave_sym::shown() const { return kuloct::sym::shown(*data_); }
+std::string octave_sym::shown() const { return kuloct::sym::shown(data()); }
 
 std::string octave_sym::shownName(const std::string &name) const {
-  return kuloct::sym::nameTag(*data_, name);
+  return kuloct::sym::nameTag(data(), name);
 }
 
 // The text form: "# length: N", then N bytes of kulsym's text; the binary
@@ -273,7 +278,7 @@ std::string octave_sym::shownName(const std::string &name) const {
 // variable: the variable loads as an empty sym and the rest of the file
 // loads (Octave stops reading a file at a value that fails).
 bool octave_sym::save_ascii(std::ostream &os) {
-  const std::string saved = answered([&] { return kuloct::sym::saveText(*data_); });
+  const std::string saved = answered([&] { return kuloct::sym::saveText(data()); });
   os << "# length: " << saved.size() << '\n' << saved << '\n';
   return true;
 }
@@ -298,7 +303,7 @@ bool octave_sym::load_ascii(std::istream &is) {
 }
 
 bool octave_sym::save_binary(std::ostream &os, bool /*save_as_floats*/) {
-  const std::string saved = answered([&] { return kuloct::sym::saveText(*data_); });
+  const std::string saved = answered([&] { return kuloct::sym::saveText(data()); });
   const auto length = static_cast<int64_t>(saved.size());
   os.write(reinterpret_cast<const char *>(&length), sizeof length);
   os.write(saved.data(), static_cast<std::streamsize>(saved.size()));

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 // One owned reference to a Python object (null only before it is set).
 // Octave's arrays copy and drop elements freely, so each copy holds its own
@@ -41,6 +43,15 @@ struct SymData {
   SymElements elements;                // column by column; never a null element
   PyObject *vars = nullptr;            // a symfun's arguments (a tuple, owned); null for a sym
   mutable PyObject *payload = nullptr; // owned; made on first need
+  // char's text and the display's, made on first need and kept: a value's
+  // text depends on its elements alone.
+  mutable std::optional<std::string> text, shown;
+  // The assumption changes the elements have seen: a change of assumptions
+  // counts one more (assumptionChanges), and data made before it swaps its
+  // symbols on its next use (kuloct::sym::retag), so that a change costs
+  // what the values that are used again hold, not what the workspace holds.
+  std::uint64_t epoch = assumptionChanges;
+  static std::uint64_t assumptionChanges;
   SymData() = default;
   SymData(const SymData &) = delete;
   SymData &operator=(const SymData &) = delete;
@@ -49,14 +60,28 @@ struct SymData {
   void forget();
 };
 
+namespace kuloct::sym {
+// data with the symbols of the assumption changes since it was made swapped
+// in place (nothing re-evaluated), its payload dropped.
+void retag(const SymData &data);
+} // namespace kuloct::sym
+
 class octave_sym : public shown_value {
 public:
   octave_sym() : data_(std::make_shared<SymData>()) {}
   explicit octave_sym(std::shared_ptr<const SymData> data) : data_(std::move(data)) {}
   octave_sym(const octave_sym &) = default;
 
-  const SymData &data() const { return *data_; }
-  std::shared_ptr<const SymData> shared() const { return data_; }
+  // The data, its symbols those of the current assumptions.
+  const SymData &data() const {
+    if (data_->epoch != SymData::assumptionChanges)
+      kuloct::sym::retag(*data_);
+    return *data_;
+  }
+  std::shared_ptr<const SymData> shared() const {
+    data();
+    return data_;
+  }
   bool isFunction() const { return data_->vars != nullptr; }
 
   octave_base_value *clone() const override { return new octave_sym(*this); }

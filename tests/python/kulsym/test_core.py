@@ -385,6 +385,20 @@ class Assumptions(Fresh):
         self.assertEqual(assumptions.symbol('x'), x)
         self.assertEqual(call('assumptions'), Array(1, 0, ()))
 
+    def test_values_made_before_swap_the_symbol_and_nothing_else(self):
+        T = sp.Symbol('t', positive=True)
+        made = (sp.DiracDelta(t), sp.sqrt(t ** 2), sp.Piecewise((t, t > 0), (0, True)),
+                sp.And(t > 0, t < 1), x + 1)
+        swapped = kulsym.retagged(made, [{t: T}])
+        self.assertEqual([str(e) for e in swapped], [str(e) for e in made])   # nothing evaluated
+        self.assertEqual([e.free_symbols for e in swapped[:4]], [{T}] * 4)
+        self.assertIs(swapped[4], made[4])                 # untouched when it holds none
+        self.assertEqual(kulsym.retagged(made, []), made)
+        # the retaggings since, in order: t -> positive, then positive -> plain again
+        self.assertEqual(kulsym.retagged((t * x,), [{t: T}, {T: t}]), (t * x,))
+        P = sp.Symbol('x', positive=True)
+        self.assertEqual(kulsym.retagged((t * x,), [{t: T}, {x: P}]), (T * P,))
+
     def test_conditions_and_their_flags(self):
         cases = [
             (binary['>'](x, I(0)), {'real': True, 'positive': True}),

@@ -21,6 +21,8 @@ What the adapter calls (everything else is the modules' own):
   call(name, args, nargout)        a function of the table: a tuple of nargout outputs
   FUNCTIONS                        the table: name -> Function (with its help text)
   forget_assumptions()             clear all: {old: new} Symbols for a Retag
+  retagged(items, mappings)        a tuple of SymPy objects with the Retags' Symbols since
+                                   they were made swapped, nothing evaluated
   to_sympy(payload), from_sympy(o) a payload as SymPy works on it, and back
   text(payload)                    char(s): Octave input syntax
   show(payload), name_tag(p, name) the display after 'name =', and 'f(x)' of a symfun
@@ -44,7 +46,7 @@ takes only its own functions away.
 """
 from . import answers, cells, elementary, logic, subs  # noqa: F401  (rows of the table)
 from . import name_rows, text_functions  # noqa: F401  (rows of the table of names, text functions)
-from .assumptions import forget_assumptions
+from .assumptions import forget_assumptions, retagged
 from .convert import from_sympy, to_sympy
 from .display import name_tag, show
 from .errors import Error, pending_warnings
@@ -68,5 +70,5 @@ unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 
 __all__ = ['Array', 'Assign', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag', 'SymFun',
            'array', 'binary', 'call', 'complex_exact', 'exact', 'flagged', 'forget_assumptions',
-           'from_sympy', 'load_text', 'name_tag', 'parts', 'pending_warnings', 'save_text', 'show',
-           'text', 'to_sympy', 'truth', 'unary']
+           'from_sympy', 'load_text', 'name_tag', 'parts', 'pending_warnings', 'retagged', 'save_text',
+           'show', 'text', 'to_sympy', 'truth', 'unary']

@@ -20,8 +20,8 @@ from .operators import _map_payload
 # Assumptions belong to a variable's name. SymPy keeps the ones it can express
 # as flags of the Symbol itself (real, positive, integer, ...), so a name's
 # current Symbol is Symbol(name, **flags); a change of flags makes a new Symbol
-# and the call answers Retag({old: new}) so the adapter rebuilds the
-# workspace's values with it. Every condition (those the flags express too,
+# and the call answers Retag({old: new}) so the adapter rebuilds the values
+# made before it (retagged). Every condition (those the flags express too,
 # and relations they cannot, such as x < 1) is kept in _conditions over plain
 # Symbols of the names; isAlways uses them.
 
@@ -226,6 +226,39 @@ def _composed(first, then):
     for old, new in then.items():
         mapping.setdefault(old, new)
     return {old: new for old, new in mapping.items() if old != new}
+
+
+# ---- values made before a change --------------------------------------------------
+#
+# The adapter keeps each Retag's mapping and rebuilds a value made before it on
+# the value's next use, wherever the value is kept, by swapping the Symbols and
+# nothing else: declaring an assumption never changes what a value means, so
+# dirac(t) stays dirac(t) when t becomes positive (SymPy's xreplace rebuilds
+# through each class's evaluation, and would make it 0).
+
+
+def retagged(items, mappings):
+    """items (a tuple of SymPy objects) with the Symbols of mappings (the
+    retaggings since they were made, in order) swapped, nothing evaluated."""
+    mapping = _functools.reduce(_composed, mappings, {})
+    if not mapping:
+        return items
+    return tuple(_swapped(e, mapping) for e in items)
+
+
+def _swapped(e, mapping):
+    new = mapping.get(e)
+    if new is not None:
+        return new
+    if not e.args:
+        return e
+    args = tuple(_swapped(a, mapping) for a in e.args)
+    if all(a is b for a, b in zip(args, e.args)):
+        return e
+    try:
+        return e.func(*args, evaluate=False)
+    except TypeError:  # a class that takes no such option, and evaluates nothing when made
+        return e.func(*args)
 
 
 def _keeps_assumptions_on_error(f):
