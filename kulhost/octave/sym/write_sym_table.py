@@ -32,7 +32,7 @@ def main(parent, output, areas):
                    f'{"true" if row.numeric else "false"}}},\n'
                    for name, row in sorted(functions.items()))
     text = ('// Written by the build from the package kulsym\'s function table '
-            '(kulhost/octave/write_sym_table.py).\n'
+            '(kulhost/octave/sym/write_sym_table.py).\n'
             '#include "sym_table.hpp"\n\n'
             'namespace kuloct::sym {\n'
             f'const TableRow tableRows[] = {{\n{rows}    {{nullptr, nullptr, false}}}};\n'
