@@ -23,6 +23,8 @@ check_cases ({
   'diff (u(t)^3, u(t))',                   3*u(t)^2
   'diff (g, y)',                           'x^2'
   'diff (@(x) x.^2 - 3*x - 4, x)',         2*x - 3
+  'diff (a*x^3, ''x'')',                   3*a*x^2
+  'diff (a*x^3, ''x'', 2)',                6*a*x
   % int: indefinite, definite in each form, options, unevaluated
   'int (x^2)',                             x^3/3
   'int (x*y, y)',                          x*y^2/2
@@ -32,6 +34,8 @@ check_cases ({
   'int (x*y, y, 0, 2)',                    2*x
   'int (@(x) x.^2, x)',                    x^3/3
   'int (@(t) exp (-t), 0, Inf)',           sym(1)
+  'int (a*y^2, ''y'')',                    a*y^3/3
+  'int (a*y^2, ''y'', 0, 1)',              a/3
   'int (x*y, y, [0 2])',                   2*x
   'int (sin (x), x, 0, a)',                1 - cos(a)
   'int (1/x^2, 1, inf)',                   sym(1)
@@ -125,12 +129,14 @@ check_errors ({
   'r = diff (x, -1)'
   'r = diff (x, 1.5)'
   'r = int (x, ''Bogus'', true)'
+  'r = int (x, ''2y'')'
+  'r = diff (x, ''x + y'')'
   'r = limit (x, x, 0, ''up'')'
   'r = taylor (x, x, ''Order'', -1)'
   'r = taylor (1/x, x)'
   'r = curl ([x y], [x y])'
   'r = symsum (x, 1, 2)'
-  'r = jacobian (x, ''a'')'
+  'r = jacobian (x, ''a b'')'
   'r = vpaintegral (x*y, y, 0, 2)'
   'r = vpaintegral (x)'
 });

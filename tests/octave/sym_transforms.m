@@ -107,3 +107,16 @@ check_errors ({
   'r = sympref (''FourierParameters'', [1 0])'
 });
 exist ('r')
+
+% The variable a transform introduces is the workspace's, with its
+% assumptions: the results work with the user's t, x and n.
+syms t positive
+syms x real
+syms n integer
+check_cases ({
+  'subs (ilaplace (1/(s + 1)), t, 1)',     exp(sym(-1))
+  'logical (ilaplace (1/s^2) == t)',       true
+  'isAlways (ilaplace (1/(s*(s + 1))) == 1 - exp (-t))', true
+  'logical (ifourier (exp (-w^2/4)) == exp (-x^2)/sqrt (sym (pi)))', true
+  'subs (iztrans (z/(z - 2)), n, 3)',      sym(8)
+});

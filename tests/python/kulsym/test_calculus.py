@@ -16,6 +16,7 @@ class Calculus(Check):
             ('diff', (sp.sin(x) ** 2,), 1, sp.sin(2 * x)),
             ('diff', (x ** 3 * y, I(2)), 1, 6 * x * y),
             ('diff', (x ** 3 * y, y), 1, x ** 3),
+            ('diff', (x ** 3 * y, 'y'), 1, x ** 3),                # a variable named by text
             ('diff', (x ** 3 * y, x, I(2)), 1, 6 * x * y),
             ('diff', (x ** 2 * y ** 2, x, y), 1, 4 * x * y),
             ('diff', (x ** 2, I(0)), 1, x ** 2),
@@ -119,7 +120,7 @@ class CalculusErrors(ErrorCheck):
     def test_bad_arguments_name_the_function_and_argument(self):
         self.check_errors([
             ('diff', [x ** 2, I(-1)], r'^diff: N must be a nonnegative integer$'),
-            ('diff', [x ** 2, 'x'], r'^diff: VAR must be a symbolic variable$'),
+            ('diff', [x ** 2, 'x + 1'], r"^diff: VAR must be a symbolic variable; 'x \+ 1' is not a variable name$"),
             ('diff', ['x^2'], r'^diff: F must be a sym expression or array$'),
             ('diff', [x * y, x, y, I(2)], r'^diff: give the order N with one variable only$'),
             ('int', [x, x ** 2], r'^int: VAR must be a symbolic variable$'),

@@ -22,6 +22,8 @@ from .payloads import Array, SymFun, array, parts
 from .table import octave_function
 from .elementwise import free_symbols
 from .variables import default_variable, symvar
+from .assumptions import symbol
+from .construction import _NAME
 
 
 # ---- rows and arguments -------------------------------------------------------
@@ -93,8 +95,18 @@ def _both_sides(element, e):
     return element(e)
 
 
+def _is_name(value):
+    return isinstance(value, str) and _NAME.match(value) is not None
+
+
 def _variable(name, value, what='VAR', functions=False):
-    """A symbolic variable (with functions: also y(t) or diff(y(t), t))."""
+    """A symbolic variable (with functions: also y(t) or diff(y(t), t)); a
+    text that is a variable name, diff(f, 'x'), is the variable of that name
+    (with its assumptions), as sym('x') makes it."""
+    if isinstance(value, str):
+        if not _is_name(value):
+            raise Error(f"{name}: {what} must be a symbolic variable; '{value}' is not a variable name")
+        return symbol(value)
     value = _formula(value)
     if isinstance(value, sp.Symbol):
         return value
@@ -105,6 +117,8 @@ def _variable(name, value, what='VAR', functions=False):
 
 def _variables(name, value, what='VARS'):
     """A variable, a sym vector or a cell of variables, as a list."""
+    if isinstance(value, str):
+        value = [value]
     items = value if isinstance(value, list) else _elements(_formula(value))
     return [_variable(name, v, what) for v in items]
 
@@ -132,11 +146,13 @@ def _symvar(value, n=None):
 
 
 def _named(value, name):
-    """The free variable of value called name, else a new one of that name."""
+    """The free variable of value called name, else the variable of that name
+    as the workspace has it (with its assumptions): the variable a function
+    introduces (ilaplace's t, ifourier's x) is the user's."""
     for s in free_symbols(value):
         if s.name == name:
             return s
-    return sp.Symbol(name)
+    return symbol(name)
 
 
 def _split_options(name, args, names):

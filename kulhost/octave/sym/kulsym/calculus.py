@@ -16,7 +16,7 @@ from .payloads import Array, SymFun, array
 from .elementwise import free_symbols
 from .printer import text
 from .arguments import (_choice, _column, _count, _default_variable, _elements, _failed, _flag,
-                        _formula, _map, _octave_function, _on_sides, _pair, _positive_version,
+                        _formula, _is_name, _map, _octave_function, _on_sides, _pair, _positive_version,
                         _scalar, _split_options, _symvar, _value, _variable, _variables)
 
 
@@ -130,6 +130,9 @@ def _int(f, *args):
     f = _value('int', f)
     positional, options = _split_options('int', args, _INT_OPTIONS)
     flags = {k: _flag('int', k, v) for k, v in options.items()}
+    if positional and _is_name(positional[0]) and not (
+            len(positional) == 2 and isinstance(positional[1], bool)):
+        positional[0] = _variable('int', positional[0])     # int(f, 'b'): the variable b
     unknown = next((a for a in positional if isinstance(a, str)), None)
     if unknown is not None:   # text where a variable or bound goes: a misspelt option
         raise Error(f"int: unknown option '{unknown}' (the options are "

@@ -31,7 +31,7 @@ def _transform_variables(f, args, preferred, target, alternative):
     if preferred is not None:
         var = next((s for s in free_symbols(f) if s.name == preferred), None)
         if var is None and not free_symbols(f):
-            var = sp.Symbol(preferred)
+            var = _named(f, preferred)
     if var is None:
         var = _default_variable(f)
     if args:
