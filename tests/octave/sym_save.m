@@ -15,9 +15,10 @@ isequal(f, x^2 + sin(y)), isequal(A, [x 1; 2 y]), g(2)
 % the variable, it loads empty, nothing runs and the rest of the file loads.
 text = fileread(file);
 bad = '__import__(''os'').system(''echo ran'')';
-text = strrep(text, sprintf('# name: A\n# type: sym\n# length: 67\n'), ...
-              sprintf('# name: A\n# type: sym\n# length: %d\n', numel(bad)));
-text = regexprep(text, '\(''sym'', 2, 2, [^\n]*', bad);
+[head, from, to] = regexp(text, '# name: A\n# type: sym\n# length: (\d+)\n', 'tokens', 'start', ...
+                          'end', 'once');
+text = [text(1:from - 1) sprintf('# name: A\n# type: sym\n# length: %d\n', numel(bad)) bad ...
+        text(to + str2double(head{1}) + 1:end)];
 hostile = [tempname() '.txt'];
 fid = fopen(hostile, 'w'); fputs(fid, text); fclose(fid);
 clear f A g n
@@ -29,6 +30,7 @@ delete(file), delete(bin), delete(hostile)
 % for a value inside one) and loads as an empty sym; a and z load.
 scalar = @(name, v) sprintf('# name: %s\n# type: scalar\n%d\n\n\n', name, v);
 symtext = @(name, length, body) sprintf('# name: %s\n# type: sym\n%s\n%s\n\n\n', name, length, body);
+sized = @(name, body) symtext(name, sprintf('# length: %d', numel(body)), body);
 x_text = '(''sym'', 1, 1, (Symbol(''x''), ))';
 i32 = @(n) char(typecast(int32(n), 'uint8'));
 i64 = @(n) char(typecast(int64(n), 'uint8'));
@@ -46,6 +48,17 @@ tampered = {
                                scalar('<cell-element>', 2)]
   'text: in a struct', '-text', [sprintf('# name: s\n# type: scalar struct\n# ndims: 2\n 1 1\n# length: 2\n') ...
                                  symtext('f', '# length: -1', x_text) scalar('g', 3)]
+  'text: a power of numbers too large to compute', '-text', sized('b', sprintf('kulsym-saved 2 sym 1 1\nq 3 2\ni 1000000000\np 0 1\n= 2'))
+  'text: the same in the earlier form', '-text', sized('b', '(''sym'', 1, 1, (Pow(Rational(3, 2), Integer(1000000000)),))')
+  'text: a product of powers too large', '-text', sized('b', sprintf('kulsym-saved 2 sym 1 1\ni 2\ni 600000\np 0 1\ni 3\ni 400000\np 3 4\nm 2 5\n= 6'))
+  'text: a float of too great a precision', '-text', sized('b', sprintf('kulsym-saved 2 sym 1 1\nf 0 3 -1 2 1000000000\n= 0'))
+  'text: the same in the earlier form', '-text', sized('b', '(''sym'', 1, 1, (Float(''1.5'', precision=1000000000),))')
+  'text: an impossible shape', '-text', sized('b', '(''sym'', 0, 9223372036854775807, ())')
+  'text: a value only sharing makes small', '-text', sized('b', sprintf(['kulsym-saved 2 sym 1 1\ns x -\n' sprintf('a %d %d\n', [0:59; 0:59]) '= 60']))
+  'text: a class that is not a sym value''s', '-text', sized('b', sprintf('kulsym-saved 2 sym 1 1\ns x -\nk __import__ 0\n= 1'))
+  'text: a huge power in a cell', '-text', [sprintf('# name: c\n# type: cell\n# rows: 1\n# columns: 2\n') ...
+                               sized('<cell-element>', sprintf('kulsym-saved 2 sym 1 1\nq 3 2\ni 1000000000\np 0 1\n= 2')) ...
+                               scalar('<cell-element>', 2)]
   'binary: a length past the end of the file', '-binary', bsym('b', 2000000000, x_text)
   'binary: a negative length', '-binary', bsym('b', -5, x_text)
   'binary: a length shorter than the value', '-binary', bsym('b', 9, x_text)

@@ -9,7 +9,7 @@ import unittest
 import sympy as sp
 
 import kulsym
-from kulsym import elementary, errors, numbers, parser, payloads
+from kulsym import elementary, errors, numbers, parser, payloads, saved
 # The modules after this one, loaded as the adapter loads them: they add the
 # names of their functions to the shared table the printer and parser use.
 import kulsym.arguments  # noqa: F401
@@ -322,6 +322,39 @@ HOSTILE_FILES = [
     "('sym', 1, 1, (" + 'Add(' * 3000 + 'Integer(1)' + ')' * 3000 + ',))',
     'garbage (', '', "('sym', 1, 1, ('x',))",
     "('sym', 1, 1, (Pow(Integer(3), Integer(10000000000)),))",
+    # over the limits: numbers a power or a product of powers would make at
+    # the first use, a precision, a shape, a size only sharing makes small
+    "('sym', 1, 1, (Pow(Rational(3, 2), Integer(1000000000)),))",
+    "('sym', 1, 1, (Pow(Integer(2), Rational(2000000001, 2)),))",
+    "('sym', 1, 1, (Mul(Pow(Integer(2), Integer(600000)), Pow(Integer(3), Integer(400000))),))",
+    "('sym', 1, 1, (Float('1.5', precision=1000000000),))",
+    "('sym', 1, 1, (Float('1.5', dps=1000000000),))",
+    "('sym', 0, 9223372036854775807, ())",
+    "('sym', 1, 1, (ComplexRootOf(Add(Pow(Symbol('x'), Integer(1000000000)), Integer(-1)), Integer(0)),))",
+    'kulsym-saved 2 sym 1 1\nq 3 2\ni 1000000000\np 0 1\n= 2',
+    'kulsym-saved 2 sym 1 1\ni 2\ni 600000\np 0 1\ni 3\ni 400000\np 3 4\nm 2 5\n= 6',
+    'kulsym-saved 2 sym 1 1\nf 0 3 -1 2 1000000000\n= 0',
+    'kulsym-saved 2 sym 0 9223372036854775807\n=',
+    'kulsym-saved 2 sym 1 1\ns x -\n' + ''.join(f'a {k} {k}\n' for k in range(60)) + '= 60',
+    'kulsym-saved 2 sym 1 1\ns x -\n' + ''.join(f'k sin {k}\n' for k in range(3000)) + '= 3000',
+    'kulsym-saved 2 sym 1 1\ni 0x' + 'f' * 300000 + '\n= 0',
+    # not a saved value: references, codes, names, classes, counts
+    'kulsym-saved 2 sym 1 1\ns x -\na 0 1\n= 1',
+    'kulsym-saved 2 sym 1 1\ns x -\na 0 -1\n= 1',
+    'kulsym-saved 2 sym 2 2\ns x -\n= 0',
+    'kulsym-saved 2 sym 1 1\ns x -\nk __import__ 0\n= 1',
+    'kulsym-saved 2 sym 1 1\ns x -\nk sympify 0\n= 1',
+    'kulsym-saved 2 sym 1 1\ns x real=print\n= 0',
+    'kulsym-saved 2 sym 1 1\nu os.system\n= 0',
+    'kulsym-saved 2 sym 1 1\nx 1\n= 0',
+    'kulsym-saved 2 sym 1 1\ni 1e5\n= 0',
+    'kulsym-saved 2 sym 1 1\nq 1 0\n= 0',
+    'kulsym-saved 2 sym 1 1\nf 0 4 -1 3 53\n= 0',
+    'kulsym-saved 2 sym 1 1\nc __builtins__\n= 0',
+    'kulsym-saved 2 sym 1 1\ns x -\nt 0\na 0 1\n= 2',
+    'kulsym-saved 2 symfun 1 1\ns x -\ni 1\n= 0\n= 1',
+    'kulsym-saved 2 sym 1 1\ns x -',
+    'kulsym-saved 2 pyobject 1 1\ns x -\n= 0',
 ]
 
 
@@ -335,6 +368,29 @@ class SaveLoad(unittest.TestCase):
                 self.assertEqual(back, value)
                 if isinstance(value, sp.Float):
                     self.assertEqual(back._prec, value._prec)
+
+    def test_files_of_the_earlier_form_still_load(self):
+        for value in SAVED:
+            with self.subTest(value=value):
+                self.assertEqual(kulsym.load_text(saved._srepr_text(value)), value)
+
+    def test_shared_parts_are_written_once(self):
+        """A subexpression the elements share is one node of the file, and
+        one object again after loading."""
+        common = sp.exp(x) * sp.besselj(1, y) + sp.Rational(1, 3)
+        value = A(2, 2, sp.sin(common), sp.cos(common), common**2, common)
+        text = kulsym.save_text(value)
+        self.assertEqual(text.count('k besselj'), 1)
+        back = kulsym.parts(kulsym.load_text(text))[2]
+        self.assertEqual(back, kulsym.parts(value)[2])
+        self.assertIs(back[3], back[0].args[0])
+        self.assertIs(back[3], back[2].args[0])
+
+    def test_values_at_the_limits_load(self):
+        for value in (I(2)**(saved.LIMIT_BITS - 1), sp.Float(1.5, precision=saved.LIMIT_FLOAT_BITS),
+                      sp.Pow(I(3), I(600000), evaluate=False), sp.Rational(1, 7)**200):
+            with self.subTest(value=type(value)):
+                self.assertEqual(kulsym.load_text(kulsym.save_text(value)), value)
 
     def test_saved_calls_are_not_evaluated_again(self):
         """A call in a file is built as it stands: a huge factorial costs
