@@ -14,6 +14,7 @@
 
 #include <octave/Cell.h>
 #include <octave/interpreter.h>
+#include <octave/load-path.h>
 #include <octave/oct-map.h>
 
 #include <array>
@@ -497,10 +498,18 @@ octave_value output(PyObject *o, Assignments &assignments) {
   if (isInstance(o, held.numbersType))
     return numbersOutput(o);
   if (isInstance(o, held.handleType)) {
-    PyRef code(attribute(o, "code"));
+    PyRef code(attribute(o, "code")), written(attribute(o, "written"));
+    octave::interpreter &interp = *octave::interpreter::the_interpreter();
+    if (written.get() != Py_None) {
+      // A function file was just written: Octave notices a changed file only
+      // at its next prompt, so without this the handle (and every call of
+      // the name) would run the copy it parsed before. The load path learns
+      // of a new file, the function's cached copy is dropped.
+      interp.get_load_path().update();
+      interp.clear_function(kulpy::str(written.get()));
+    }
     int status = 0;
-    const octave_value_list made = octave::interpreter::the_interpreter()->eval_string(
-        kulpy::str(code.get()), true, status, 1);
+    const octave_value_list made = interp.eval_string(kulpy::str(code.get()), true, status, 1);
     if (made.length() == 0 || !made(0).is_function_handle())
       throw HostError("host: kulsym's code made no function handle");
     return made(0);

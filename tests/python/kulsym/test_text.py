@@ -452,6 +452,27 @@ class MatlabFunction(unittest.TestCase):
             (['x'], 'matlabFunction: expected a sym expression'),
             ([x, 'Vars', [x + 1]], "matlabFunction: 'Vars' must hold symbols or vectors of symbols"),
             ([x, 'File', '/tmp/1bad'], "matlabFunction: '1bad' is not a valid Octave function name"),
+            # code from the expression alone: nothing of a text becomes a call or a statement
+            ([parser.parse('system(x)')], 'matlabFunction: system is a symbolic function with no '
+                                          'numeric meaning in Octave: no code is generated for it'),
+            ([parser.parse('f(x) + g(x)'), 'File', '/tmp/kulsym_fg'],
+             'matlabFunction: f, g are symbolic functions with no numeric meaning in Octave: '
+             'no code is generated for them'),
+            ([sp.Derivative(sp.Function('f')(x), x)], 'matlabFunction: f is a symbolic function '
+                                                      'with no numeric meaning in Octave: no code is generated for it'),
+            ([sp.Integral(x, (sp.Symbol('t; system(1)'), 0, 1))],
+             "matlabFunction: the variable 't; system(1)' cannot be written as Octave code"),
+            ([x, 'File', '/tmp/kulsym_o', 'Outputs', ['y; system(1)']],
+             "matlabFunction: 'Outputs' must name the 1 outputs, each a different variable name Octave allows"),
+            ([x, y, 'File', '/tmp/kulsym_o', 'Outputs', ['a', 'a']],
+             "matlabFunction: 'Outputs' must name the 2 outputs, each a different variable name Octave allows"),
+            ([x, 'File', '/tmp/kulsym_o', 'Outputs', ['end']],
+             "matlabFunction: 'Outputs' must name the 1 outputs, each a different variable name Octave allows"),
+            ([x, 'File', 'name\nsystem(1)'], "matlabFunction: 'File' must be a file name (without control characters)"),
+            ([x, 'File', 'a\0b'], "matlabFunction: 'File' must be a file name (without control characters)"),
+            ([x, 'File', 'a;b'], "matlabFunction: 'a;b' is not a valid Octave function name"),
+            ([x, 'Vars', ['x; 1']], "matlabFunction: 'x; 1' is not a variable name or a number "
+                                    "(str2sym reads expressions)"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -484,6 +505,26 @@ class MatlabFunction(unittest.TestCase):
             self.handle([x + 1, 'File', path, 'Optimize', False])
             with open(path + '.m') as written:
                 self.assertIn('  out1 = x + 1;', written.read())
+
+    def test_file_holds_the_expression_alone(self):
+        """A comment is one line of the file whatever it holds; the handle
+        names the file written, for the adapter to drop Octave's old copy;
+        the file replaces a link of its name instead of writing through it."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, 'commented')
+            got = self.handle([x**2, 'File', path, 'Comments',
+                               ['x\nsystem("touch X")', "it's\r\u2028%{\tend"]])
+            self.assertEqual((got.code, got.written), ('@commented', 'commented'))
+            with open(path + '.m') as written:
+                self.assertEqual(written.read().splitlines()[3:6], [
+                    '%    x\\nsystem("touch X")', "%    it's\\r\\u2028%{\\tend", '  out1 = x.^2;'])
+            elsewhere = os.path.join(folder, 'elsewhere.m')
+            os.symlink(elsewhere, os.path.join(folder, 'linked.m'))
+            self.handle([x, 'File', os.path.join(folder, 'linked')])
+            self.assertFalse(os.path.exists(elsewhere))
+            self.assertFalse(os.path.islink(os.path.join(folder, 'linked.m')))
+            self.assertEqual(sorted(os.listdir(folder)), ['commented.m', 'linked.m'])
+        self.assertIsNone(self.handle([x**2]).written)
 
     @unittest.skipUnless(shutil.which('octave-cli'), 'no octave-cli')
     def test_handles_compute_in_octave(self):

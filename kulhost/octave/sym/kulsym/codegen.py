@@ -1,6 +1,7 @@
 """Numeric code of sym values: matlabFunction and function_handle."""
 import os
 import re
+import tempfile
 
 import sympy as sp
 from sympy.core.function import AppliedUndef
@@ -146,14 +147,36 @@ def _expression_code(printer, value, first_input):
                            for i in range(rows)) + ']'
 
 
-def _check_code(name, printer, code, values=()):
+def _code_of_the_expression_alone(name, values):
+    """Refuses what would put text of the user's into the code instead of
+    the expression's meaning: a symbolic function with no formula (f(x), or
+    system(x) read by str2sym) has no numeric meaning, and a call of its name
+    would run whatever Octave has under that name; every variable (bound
+    ones too) is written as a plain name."""
+    elements = [e for v in values for e in parts(v)[2]]
+    undefined = sorted({u.func.__name__ for e in elements for u in e.atoms(AppliedUndef)})
+    if len(undefined) == 1:
+        raise Error(f'{name}: {undefined[0]} is a symbolic function with no numeric meaning '
+                    'in Octave: no code is generated for it')
+    if undefined:
+        raise Error(f"{name}: {', '.join(undefined)} are symbolic functions with no numeric "
+                    'meaning in Octave: no code is generated for them')
+    for e in elements:
+        for s in e.atoms(sp.Symbol):
+            if not _CODE_NAME.fullmatch(s.name):
+                raise Error(f'{name}: the variable {s.name!r} cannot be written as Octave code')
+
+
+# a variable's name in the code: an identifier, or in1(:,2) for an element of a vector input
+_CODE_NAME = re.compile(r'[A-Za-z_][A-Za-z0-9_]*(?:\([:0-9,]+\))?')
+
+
+def _check_code(name, printer, code):
     """Warns of what the code cannot compute in Octave: SymPy objects with no
-    Octave code, functions core Octave lacks, unknown symbolic functions."""
+    Octave code, functions core Octave lacks."""
     missing = sorted({type(e).__name__ if isinstance(e, sp.Basic) else str(e)
                       for e in printer._not_supported})
     missing += sorted(set(re.findall(r'\b([A-Za-z]\w*)\(', code)) & _NOT_IN_OCTAVE)
-    missing += sorted({u.func.__name__ for v in values for e in parts(v)[2]
-                       for u in e.atoms(AppliedUndef)})
     if missing:
         missing = sorted(set(missing))
         warn(f"{name}: Octave has no numeric equivalent of {', '.join(missing)}: "
@@ -185,6 +208,7 @@ def matlab_function(name, args):
             names = ', '.join(sorted(s.name for s in unknown))
             raise Error(f"{name}: the free variables {names} are not among the inputs ('Vars')")
     values = [_replace_all(_formula(e), replace) for e in expressions]
+    _code_of_the_expression_alone(name, values)
     if 'File' in options:
         return _function_file(name, options, inputs, values)
     if 'Optimize' in options:
@@ -196,7 +220,7 @@ def matlab_function(name, args):
     if sparse:
         codes = [f'sparse({c})' for c in codes]
     body = codes[0] if len(codes) == 1 else f'deal({", ".join(codes)})'
-    _check_code(name, printer, body, values)
+    _check_code(name, printer, body)
     return Handle(f'@({", ".join(inputs)}) {body}')
 
 
@@ -205,12 +229,49 @@ def _replace_all(value, replace):
     return array(rows, cols, [e.xreplace(replace) for e in flat])
 
 
+# Characters that end a line, or could in an editor's view: written in a
+# comment as escapes, so that a comment stays one line of the file.
+_LINE_BREAKING = re.compile('[\x00-\x1f\x7f\x85\u2028\u2029]')
+
+
+def _comment_text(text):
+    """One comment line of a generated file: a newline in the text is \\n."""
+    return _LINE_BREAKING.sub(lambda m: m.group().encode('unicode_escape').decode('ascii'), text)
+
+
+def file_name(name, path):
+    """The 'File' option: a name without control characters."""
+    if not isinstance(path, str) or not path or _LINE_BREAKING.search(path):
+        raise Error(f"{name}: 'File' must be a file name (without control characters)")
+    return path
+
+
+def write_file(name, path, text):
+    """Writes a generated file whole: into a new file beside it, then renamed
+    over it, so that the name holds the old file or the new one, never a part,
+    and a link of that name is replaced rather than written through to the
+    file it points to."""
+    folder = os.path.dirname(path) or '.'
+    try:
+        handle, temporary = tempfile.mkstemp(dir=folder, prefix='.' + os.path.basename(path) + '.')
+    except OSError as e:
+        raise Error(f"{name}: cannot write '{path}': {e.strerror}") from None
+    try:
+        with os.fdopen(handle, 'w', encoding='utf-8') as f:
+            f.write(text)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(temporary, 0o666 & ~mask)  # as open() would have made it
+        os.replace(temporary, path)
+    except OSError as e:
+        os.unlink(temporary)
+        raise Error(f"{name}: cannot write '{path}': {e.strerror}") from None
+
+
 def _function_file(name, options, inputs, values):
     """Writes the Octave function file of 'File' (temporaries t2, t3, ... for
     common subexpressions with 'Optimize', the default) and returns its handle."""
-    path = options['File']
-    if not isinstance(path, str) or not path:
-        raise Error(f"{name}: 'File' must be a file name")
+    path = file_name(name, options['File'])
     if not path.endswith('.m'):
         path += '.m'
     function = os.path.basename(path)[:-2]
@@ -219,9 +280,11 @@ def _function_file(name, options, inputs, values):
     outputs = options.get('Outputs', [f'out{k}' for k in range(1, len(values) + 1)])
     if isinstance(outputs, str):
         outputs = [outputs]
-    if not isinstance(outputs, list) or len(outputs) != len(values) \
-            or not all(isinstance(o, str) and _IDENTIFIER.fullmatch(o) for o in outputs):
-        raise Error(f"{name}: 'Outputs' must be a cell of {len(values)} names")
+    if not isinstance(outputs, list) or len(outputs) != len(values) or len(set(outputs)) != len(outputs) \
+            or not all(isinstance(o, str) and _IDENTIFIER.fullmatch(o) and o not in _OCTAVE_KEYWORDS
+                       for o in outputs):
+        raise Error(f"{name}: 'Outputs' must name the {len(values)} outputs, "
+                    'each a different variable name Octave allows')
     optimize = _flag(name, 'Optimize', options.get('Optimize', True))
     sparse = _flag(name, 'Sparse', options.get('Sparse', False))
     comments = options.get('Comments', [])
@@ -239,7 +302,7 @@ def _function_file(name, options, inputs, values):
              f'%{function.upper()}',
              f'%    [{", ".join(o.upper() for o in outputs)}] = {function.upper()}'
              f'({", ".join(i.upper() for i in inputs)})']
-    lines += [f'%    {c}' for c in comments]
+    lines += [f'%    {_comment_text(c)}' for c in comments]
     lines += [f'  {t} = {printer._print(e)};' for t, e in temporaries]
     at = 0
     for output, (rows, cols) in zip(outputs, shapes):
@@ -249,10 +312,6 @@ def _function_file(name, options, inputs, values):
         lines.append(f'  {output} = {"sparse(" + code + ")" if sparse else code};')
     lines.append('end')
     source = '\n'.join(lines) + '\n'
-    _check_code(name, printer, source, values)
-    try:
-        with open(path, 'w', encoding='utf-8') as f:
-            f.write(source)
-    except OSError as e:
-        raise Error(f"{name}: cannot write '{path}': {e.strerror}") from None
-    return Handle(f'@{function}')
+    _check_code(name, printer, source)
+    write_file(name, path, source)
+    return Handle(f'@{function}', written=function)

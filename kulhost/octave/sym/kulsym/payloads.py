@@ -104,12 +104,14 @@ class Numbers:
 
 
 class Handle:
-    """An Octave function handle the adapter makes by evaluating code (@(x) ...)."""
+    """An Octave function handle the adapter makes by evaluating code (@(x) ...);
+    written: the name of the function file just written for it, whose earlier
+    copy the adapter makes Octave forget, or None."""
 
-    __slots__ = ('code',)
+    __slots__ = ('code', 'written')
 
-    def __init__(self, code):
-        self.code = code
+    def __init__(self, code, written=None):
+        self.code, self.written = code, written
 
 
 class Retag:

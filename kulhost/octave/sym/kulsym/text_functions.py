@@ -7,7 +7,7 @@ from .payloads import Array, SymFun
 from .table import octave_function
 from .display import c_code, fortran_code, latex, mathml, pretty
 from .parser import _concatenate, _is_payload, parse
-from .codegen import _options, matlab_function
+from .codegen import _options, file_name, matlab_function, write_file
 
 
 # ---- the Octave functions ------------------------------------------------------
@@ -83,13 +83,7 @@ def _code_row(name, render, help_text):
         path = _options(name, options, ('File',)).get('File')
         if path is None:
             return code
-        if not isinstance(path, str) or not path:
-            raise Error(f"{name}: 'File' must be a file name")
-        try:
-            with open(path, 'w', encoding='utf-8') as f:
-                f.write(code + '\n')
-        except OSError as e:
-            raise Error(f"{name}: cannot write '{path}': {e.strerror}") from None
+        write_file(name, file_name(name, path), code + '\n')
         return None
     return row
 
