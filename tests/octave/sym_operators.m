@@ -11,6 +11,7 @@ isAlways((x + 1)^2 == x^2 + 2*x + 1), isAlways(x > 0), isAlways(sym(2) > 1)
 if sym(2) > 1, disp('decided literally'), end
 logical([sym(1) < 2, sym(3) == 3])
 logical([sym(NaN) == sym(NaN), sym(NaN) ~= sym(NaN), (x > 0) & (sym(1) > 2), (x > 0) | (sym(1) < 2)])
+logical([sym(NaN) < 1, sym(NaN) >= sym(NaN)]), isAlways([sym(NaN) < 1, sym(NaN) ~= 1])
 sym(1)/0, sym(0)/0, x^0.5, sin(sym(pi)/6), exp(sym(1)), log(sym(-1))
 % A condition with an undecidable part is no truth value, whatever the rest.
 check_errors ({

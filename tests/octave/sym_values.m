@@ -27,6 +27,8 @@ reshape(M, 3, 2), repmat([u 1], 2, 2), M.', [u 1i]', transpose([u; v])
 zeros(2, 'sym'), ones(1, 2, 'sym'), eye(2, 'sym'), class(zeros(2, 'sym'))
 for col = M, col, end
 E = sym([]); E(2, 2) = u
+% cells: cell2sym keeps the cell's shape
+cell2sym({u; v}), cell2sym({[u v]; [1 2]}), cell2sym({u, [1 2]; [3; 4], [5 6; 7 8]}), cell2sym({})
 % an assignment changes its own variable alone: a copy keeps the elements it
 % had, and the value used since (by a Python call) answers with the new ones
 P = [u v]; Q = P; R = P + 1; P(1) = 7; P(3) = v; Q, P, P + 1, R

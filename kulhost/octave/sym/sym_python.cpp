@@ -47,7 +47,7 @@ struct Held {
   std::vector<PyObject *> owned;
   PyObject *error = nullptr, *arrayType = nullptr, *symfunType = nullptr;
   PyObject *numbersType = nullptr, *handleType = nullptr, *assignType = nullptr,
-           *retagType = nullptr, *basicType = nullptr;
+           *retagType = nullptr, *columnType = nullptr, *basicType = nullptr;
   PyObject *retagged = nullptr; // kulsym.retagged
   PyObject *retags = nullptr;   // the mappings of the assumption changes, in order (a list)
   PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
@@ -150,6 +150,7 @@ void fetch() {
   held.retagType = keptAttribute(k, "Retag");
   held.retagged = keptAttribute(k, "retagged");
   held.retags = kept(PyList_New(0));
+  held.columnType = keptAttribute(k, "Column");
   held.call = keptAttribute(k, "call");
   held.warnings = keptAttribute(k, "pending_warnings");
   held.binary = keptAttribute(k, "binary");
@@ -350,12 +351,15 @@ std::shared_ptr<const SymData> integerValues(const octave_value &v) {
 PyObject *argument(const octave_value &v);
 
 PyObject *cellArgument(const Cell &cell) {
-  // A row or column as one list, a matrix as a list of rows.
+  // A row or column as one list (a column a kulsym.Column, which says so), a
+  // matrix as a list of rows.
   const bool flat = cell.rows() == 1 || cell.columns() == 1;
   if (flat) {
     PyRef list(checked(PyList_New(cell.numel())));
     for (octave_idx_type k = 0; k < cell.numel(); ++k)
       PyList_SET_ITEM(list.get(), k, argument(cell(k)));
+    if (cell.rows() > 1)
+      return checked(PyObject_CallOneArg(held.columnType, list.get()));
     return list.release();
   }
   PyRef rows(checked(PyList_New(cell.rows())));

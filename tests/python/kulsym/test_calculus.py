@@ -95,6 +95,8 @@ class Calculus(Check):
             ('laplacian', (SymFun(x ** 2 * y, (x, y)),), 1, SymFun(2 * y, (x, y))),
             ('divergence', (row(x ** 2, y * z, z), row(x, y, z)), 1, 2 * x + z + 1),
             ('curl', (row(-y, x, 0), row(x, y, z)), 1, col(0, 0, 2)),
+            ('curl', (row(x * y * z, x * y ** 2, y * z ** 2), row(x, y, z)), 1,
+             col(z ** 2, x * y, y ** 2 - x * z)),
             ('laplacian', (x ** 2 * y + y ** 3, row(x, y)), 1, 8 * y),
             ('potential', (row(x, y, z * sp.exp(z)), row(x, y, z)), 1,
              x ** 2 / 2 + y ** 2 / 2 + (z - 1) * sp.exp(z)),

@@ -44,6 +44,8 @@ class Numbers(Fresh):
         cases = [
             (0.1, R(1, 10)), (0.5, R(1, 2)), (1 / 3, R(1, 3)), (3.14159, R(314159, 100000)),
             (0.1 + 0.2, R(3, 10)), (12345 / 9871, R(12345, 9871)), (1e-20, R(1, 10 ** 20)),
+            (1.5e-7, R(3, 20000000)), (-2.5e-12, R(-1, 400000000000)), (0.000123, R(123, 10 ** 6)),
+            (1.5e17, I(15) * 10 ** 16),
             (1e20, I(10) ** 20), (2.0 ** 60, I(2) ** 60), (123456789012.0, I(123456789012)),
             (math.pi, sp.pi), (-math.pi, -sp.pi), (2 * math.pi / 3, 2 * sp.pi / 3),
             (math.pi / 180, sp.pi / 180), (math.sqrt(2), sp.sqrt(2)),
@@ -205,6 +207,9 @@ class Truth(Fresh):
             (binary['~='](x + 1, (x ** 2 + 2 * x + 1) / (x + 1)), True),
             (binary['=='](sp.nan, sp.nan), False),
             (binary['<'](sp.oo, I(3)), False),
+            (binary['|'](binary['<'](x, I(1)), binary['<'](I(1), I(2))), True),
+            (binary['~='](sp.nan, sp.nan), True), (binary['<'](sp.nan, I(1)), False),
+            (binary['>='](sp.nan, sp.nan), False),
             (sp.Integer(2), True), (sp.Integer(0), False),
             (row(1, 2), True), (row(1, 0), False),
             (Array(0, 0, ()), False),              # an empty condition is false, as in Octave
@@ -215,7 +220,10 @@ class Truth(Fresh):
         self.assertEqual(call('logical', row(binary['<'](1, 2), 0)).values, [True, False])
 
     def test_undecidable_is_an_error_naming_the_condition(self):
-        for condition in (binary['<'](x, I(1)), x, binary['<='](sp.sin(x) ** 2, 1)):
+        undecided = binary['<'](I(0), x)
+        for condition in (binary['<'](x, I(1)), x, binary['<='](sp.sin(x) ** 2, 1),
+                          binary['&'](undecided, binary['<'](I(1), I(2))),     # true and unknown
+                          binary['|'](undecided, binary['<'](I(2), I(1)))):    # false or unknown
             with self.subTest(condition=condition):
                 with self.assertRaisesRegex(kulsym.Error, "logical: cannot decide whether "
                                                           "the condition '.*' is true"):
@@ -228,6 +236,7 @@ class Truth(Fresh):
             (binary['=='](x, I(1)), False),             # 2 is a counterexample
             (binary['=='](sp.exp(x), sp.exp(y)), False),
             (binary['<'](R(1, 3), R(1, 2)), True),
+            (binary['<'](sp.nan, I(1)), False),
         ]
         for condition, expected in cases:
             with self.subTest(condition=condition):
@@ -271,6 +280,7 @@ class Variables(Fresh):
             ((b + A + a,), row(A, a, b)),
             ((a + t + z, I(2)), row(t, z)),
             ((Y + xb + xa, I(1)), xa),
+            ((sp.Symbol('w') + y, I(1)), y), ((sp.Symbol('v') + z, I(1)), z),
             ((SymFun(a * t + z, (t, a)),), row(t, a, z)),
             ((SymFun(a * t, (t, a)), I(1)), t),
             ((I(3),), Array(1, 0, ())),
@@ -403,6 +413,7 @@ class Assumptions(Fresh):
         cases = [
             (binary['>'](x, I(0)), {'real': True, 'positive': True}),
             (binary['<='](x, I(0)), {'real': True, 'nonpositive': True}),
+            (binary['>='](x, I(0)), {'real': True, 'nonnegative': True}),
             (binary['>'](x, I(2)), {'real': True, 'positive': True}),
             (binary['<'](x, I(5)), {'real': True}),
             (binary['~='](x, I(0)), {'zero': False}),
@@ -423,6 +434,10 @@ class Assumptions(Fresh):
         self.assertEqual(len(listed), 1)
         self.assertEqual(listed[0].free_symbols, {assumptions.symbol('a'), assumptions.symbol('b')})
         self.assertEqual(len(parts_of(call('assumptions'))), 2)
+        kulsym.forget_assumptions()
+        call('assume', binary['<'](I(0), a))
+        call('assumeAlso', binary['<'](a, b))       # b reaches 0 < a through a
+        self.assertEqual(len(parts_of(call('assumptions', b))), 2)
 
     def test_inconsistent_assumptions_change_nothing(self):
         call('assume', x, 'positive')
@@ -508,6 +523,9 @@ class Conversions(Fresh):
         self.assertEqual(call('sym2cell', matrix([[x, y], [a, b]])), [[x, y], [a, b]])
         self.assertEqual(call('cell2sym', [x, R(1, 2), row(y, 1)]), row(x, R(1, 2), y, 1))
         self.assertEqual(call('cell2sym', [[x, y], [a, b]]), matrix([[x, y], [a, b]]))
+        self.assertEqual(call('cell2sym', kulsym.Column([x, y])), column(x, y))
+        self.assertEqual(call('cell2sym', kulsym.Column([row(x, y), row(1, 2)])),
+                         matrix([[x, y], [1, 2]]))
         self.assertEqual(call('zeros', I(2), I(3), 'sym'), kulsym.array(2, 3, [I(0)] * 6))
         self.assertEqual(call('eye', I(2), 'sym'), matrix([[1, 0], [0, 1]]))
         self.assertEqual(call('ones', row(1, 2), 'sym'), row(1, 1))

@@ -115,6 +115,8 @@ class Values(unittest.TestCase):
         ('colon', [x, x + 2], 1, (M(1, x, x + 1, x + 2),)),
         ('colon', [I(2), R(-1, 2), I(1)], 1, (M(1, 2, R(3, 2), 1),)),
         ('colon', [I(2), I(1)], 1, (Array(1, 0, ()),)),
+        ('colon', [I(0), I(2), I(5)], 1, (M(1, 0, 2, 4),)),        # 6 would pass 5: ends at 4
+        ('colon', [I(5), I(-2), I(0)], 1, (M(1, 5, 3, 1),)),
     ]
 
     # Sums, products and the first non-singleton dimension.
@@ -168,6 +170,8 @@ class Values(unittest.TestCase):
     CASES += [
         ('find', [M(2, 0, x, 1, 0)], 1, (D(2, 2, 3),)),
         ('find', [M(2, 0, x, 1, 0)], 3, (D(2, 2, 1), D(2, 1, 2), M(2, 1, x))),
+        ('find', [M(2, 0, 1, 0, 2, 3, 0, 0, 4)], 3,                 # wide: columns beyond the rows
+         (D(4, 2, 1, 1, 2), D(4, 1, 2, 4, 4), M(4, 3, 1, 2, 4))),
         ('find', [M(1, 0, x, 1, 0)], 1, (D(1, 2, 3),)),
         ('find', [M(1, x, 1, y), I(2), 'last'], 1, (D(1, 2, 3),)),
         ('find', [M(1, 0, 0)], 1, (Numbers(1, 0, []),)),
@@ -198,7 +202,8 @@ class Values(unittest.TestCase):
 class Factorisations(unittest.TestCase):
     """The identities each output form promises, and the shapes."""
 
-    SQUARE = [M(2, 0, 1, 2, 3), M(3, 1, 2, 3, 2, 4, 7, 1, 1, 1), M(2, a, b, c, d)]
+    SQUARE = [M(2, 0, 1, 2, 3), M(3, 1, 2, 3, 2, 4, 7, 1, 1, 1), M(2, a, b, c, d),
+              M(3, 0, 1, 2, 0, 0, 3, 4, 5, 6)]     # rows taken 3, 1, 2: P is not its own inverse
 
     def test_lu(self):
         for A in self.SQUARE + [M(3, 1, 2, 3, 4, 5, 6), M(2, 1, 2, 3, 4, 5, 6)]:

@@ -20,6 +20,9 @@ class Solving(Check):
             ('solve', (eq(xp ** 2, 4),), 1, I(2)),                     # assumptions filter
             ('solve', (eq(xp ** 2, 4), 'IgnoreProperties', True), 1, col(-2, 2)),
             ('solve', (eq(x ** 2, -1), 'Real', True), 1, EMPTY_COLUMN),
+            ('solve', (eq(x ** 2, a), x, 'Real', True), 1, col(-sp.sqrt(a), sp.sqrt(a))),
+            ('solve', (x,), 1, I(0)),
+            ('solve', (x, x), 1, I(0)),
             ('solve', (eq(x ** R(5, 2), 8 ** R(10, 3)), x, 'IgnoreAnalyticConstraints', True), 1, I(16)),
             ('solve', (eq(x ** 2, 2), 'PrincipalValue', True), 1, -sp.sqrt(2)),
             ('solve', (eq(sp.exp(x), -1), x), 1, sp.I * pi),

@@ -30,6 +30,7 @@ What the adapter calls (everything else is the modules' own):
   Error, pending_warnings          a misuse shown by its message alone; the warnings
                                    queued by the call, which the adapter issues
   Array, SymFun, Numbers, Handle, Assign, Retag   the payloads and the other outputs
+  Column                           a column cell argument: a list that says it stands upright
 
 Each of these runs with SymPy's evaluation of text closed (text_guard).
 
@@ -52,7 +53,7 @@ from .display import name_tag, show
 from .errors import Error, pending_warnings
 from .numbers import complex_exact, exact, flagged
 from .operators import binary, unary
-from .payloads import Array, Assign, Handle, Numbers, Retag, SymFun, array, parts
+from .payloads import Array, Assign, Column, Handle, Numbers, Retag, SymFun, array, parts
 from .printer import text
 from .saved import load_text, save_text
 from .table import FUNCTIONS, call
@@ -68,7 +69,8 @@ from . import text_guard
 binary = {op: text_guard.guarded(f) for op, f in binary.items()}
 unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 
-__all__ = ['Array', 'Assign', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag', 'SymFun',
-           'array', 'binary', 'call', 'complex_exact', 'exact', 'flagged', 'forget_assumptions',
-           'from_sympy', 'load_text', 'name_tag', 'parts', 'pending_warnings', 'retagged', 'save_text',
-           'show', 'text', 'to_sympy', 'truth', 'unary']
+__all__ = ['Array', 'Assign', 'Column', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag',
+           'SymFun', 'array', 'binary', 'call', 'complex_exact', 'exact', 'flagged',
+           'forget_assumptions', 'from_sympy', 'load_text', 'name_tag', 'parts',
+           'pending_warnings', 'retagged', 'save_text', 'show', 'text', 'to_sympy', 'truth',
+           'unary']

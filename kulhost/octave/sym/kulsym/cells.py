@@ -2,7 +2,7 @@
 import sympy as _sp
 
 from .errors import Error
-from .payloads import Array, array, parts, size
+from .payloads import Array, Column, array, parts, size
 from .table import octave_function
 from .numbers import _positive_integer
 from .operators import _transpose
@@ -41,10 +41,13 @@ def _concatenated(name, blocks, horizontal):
 
 @octave_function('cell2sym', help='''
 -- cell2sym (C)
-The sym array of a cell of sym values or numbers: a cell row joins its
-elements side by side, a cell of cell rows stacks the rows.
+The sym array of a cell of sym values or numbers, of the cell's shape: a
+cell row joins its elements side by side, a cell column stacks them, and a
+cell matrix joins each row side by side, then stacks the rows (elements
+that are arrays must fit together so).
 
     cell2sym ({x, 1/2, y})      % [x, 1/2, y]
+    cell2sym ({x; y})           % [x; y]
 ''')
 def _cell2sym(c):
     if not isinstance(c, list):
@@ -53,7 +56,7 @@ def _cell2sym(c):
         return _concatenated('cell2sym', [_concatenated('cell2sym', r, True) for r in c], False)
     if any(isinstance(r, list) for r in c):
         raise Error('cell2sym: C must hold sym values or numbers (or cell rows of them)')
-    return _concatenated('cell2sym', c, True)
+    return _concatenated('cell2sym', c, not isinstance(c, Column))
 
 
 def _class_dims(name, args):

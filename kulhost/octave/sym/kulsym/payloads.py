@@ -2,7 +2,8 @@
 
 A 1 x 1 sym is its one SymPy object, any other size an Array (elements
 column by column), a symbolic function a SymFun; Numbers, Handle, Assign and
-Retag are the outputs the adapter turns into Octave's own values.
+Retag are the outputs the adapter turns into Octave's own values. A cell
+argument is a list (a matrix cell a list of its rows), a column cell a Column.
 """
 import sympy as _sp
 
@@ -88,6 +89,14 @@ def parts(value):
 def size(value):
     rows, cols, _ = parts(value)
     return rows, cols
+
+
+class Column(list):
+    """A column cell {a; b} as an argument: a list, read as a row's is by every
+    function that takes a list of values, which knows it stands upright (so
+    cell2sym gives a column)."""
+
+    __slots__ = ()
 
 
 # ---- outputs other than sym values --------------------------------------------

@@ -287,9 +287,11 @@ output: a struct with a field per unknown, columns aligned row by row.
 Several outputs: a column each. Nothing found: an empty 0x1 sym.
 Options: 'ReturnConditions' (false; true gives the general solution with
 its parameters and the conditions they meet, as fields or two more
-outputs), 'Real' (false; real solutions only), 'PrincipalValue' (false;
-one solution), 'MaxDegree' (2; polynomial factors of higher degree, up to
-4, solved explicitly, else given as root(p, z, k)),
+outputs), 'Real' (false; true drops the solutions that are not real and
+keeps those that are real for some values of the other variables, as
+sqrt(a) of x^2 == a), 'PrincipalValue' (false; one solution),
+'MaxDegree' (2; polynomial factors of higher degree, up to 4, solved
+explicitly, else given as root(p, z, k)),
 'IgnoreAnalyticConstraints' (false; true solves as if the variables were
 positive, so that powers and logarithms combine), 'IgnoreProperties'
 (false; true ignores the assumptions on the variables, which otherwise

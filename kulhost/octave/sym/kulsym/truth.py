@@ -34,6 +34,8 @@ def _literal_truth(e, equations=False):
         if lhs == rhs and lhs is not _sp.nan:
             return isinstance(e, (_sp.Eq, _sp.Le, _sp.Ge))
         if _is_number(lhs) and _is_number(rhs):
+            if _sp.nan in (lhs, rhs):       # as for doubles: unequal to all, in no order
+                return isinstance(e, _sp.Ne)
             decided = type(e)(lhs, rhs)
             if decided in (_sp.true, _sp.false):
                 return bool(decided)
