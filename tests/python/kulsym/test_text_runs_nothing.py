@@ -115,6 +115,30 @@ class TextInsideTextRunsNothing(unittest.TestCase):
         self.assertEqual(faults, [])
         self.assertEqual(_state(), before)
 
+    def test_the_saved_file_reader_runs_nothing(self):
+        """Hostile text as a saved form, and inside each place of the saved
+        forms where text stands: refused, or a name, never run."""
+        forms = [
+            lambda t: t,
+            lambda t: f"('sym', 1, 1, (sin({t!r}),))",
+            lambda t: f"('sym', 1, 1, (Float({t!r}),))",
+            lambda t: f"('sym', 1, 1, (Symbol({t!r}),))",
+            lambda t: f"('sym', 1, 1, (Function({t!r})(Symbol('x')),))",
+            lambda t: f'kulsym-saved 2 sym 1 1\ns {t} -\n= 0',
+            lambda t: f'kulsym-saved 2 sym 1 1\ns x -\nk {t} 1\na 0\n= 1',
+            lambda t: f'kulsym-saved 2 sym 1 1\nf 0 {t} 53\n= 0']
+        faults = []
+        for label, text in hostile_texts.texts(self.marker.path):
+            for k, form in enumerate(forms):
+                try:
+                    kulsym.load_text(form(text), 'v')
+                except kulsym.Error:
+                    pass
+                if self.marker.appeared() or text_guard.refused:
+                    faults.append(f'form {k}: {label}: ran {text!r}')
+                    text_guard.refused.clear()
+        self.assertEqual(faults, [])
+
     def test_a_quoted_text_is_an_option_or_an_error_naming_its_place(self):
         for text, message in [
                 ("sin('x')", "sin: the quoted text at position 5 is not an option of sin"),

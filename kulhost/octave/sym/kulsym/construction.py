@@ -28,7 +28,10 @@ _SPECIAL_TEXT = {'Inf': _sp.oo, 'inf': _sp.oo, '-Inf': -_sp.oo, '-inf': -_sp.oo,
 
 def _number_text(text):
     """The exact value of numeric text, or None: integers and fractions
-    exactly, decimals as a float of the digits written."""
+    exactly, decimals as a float of the digits written. Each form is matched
+    whole first (digits, a sign, a point, an exponent), so Integer and
+    Rational get int()'s digits and Float mpmath's reader of numbers: none
+    of them evaluates text."""
     text = text.strip()
     if _INTEGER_TEXT.match(text):
         return _sp.Integer(text)

@@ -53,7 +53,7 @@ class zetaDerivative(sp.Function):
 def _heaviside_at_origin():
     """The value heaviside takes at 0 (the interface's preference, 1/2 unless set)."""
     if isinstance(preferences, dict) and 'HeavisideAtOrigin' in preferences:
-        return sp.sympify(preferences['HeavisideAtOrigin'])
+        return sp.sympify(preferences['HeavisideAtOrigin'], strict=True)
     return sp.S.Half
 
 
@@ -123,7 +123,7 @@ def _integers_only(name, f, what='N'):
         for a in args:
             if not a.is_Integer:
                 raise Error(f'{name}: {what} must be integers ({a} is not)')
-        return sp.sympify(f(*(int(a) for a in args)))
+        return sp.sympify(f(*(int(a) for a in args)), strict=True)
     return build
 
 

@@ -714,7 +714,7 @@ def norm(A, p=None):
             return sp.Min(*magnitudes)
         if p == 2:
             return sp.sqrt(sp.Add(*(m ** 2 for m in magnitudes)))
-        return sp.Add(*(m ** p for m in magnitudes)) ** (1 / sp.sympify(p))
+        return sp.Add(*(m ** p for m in magnitudes)) ** (1 / sp.sympify(p, strict=True))
     if p == 'fro':
         return sp.sqrt(sp.Add(*(m ** 2 for m in magnitudes)))
     if p == 1:

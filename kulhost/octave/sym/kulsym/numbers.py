@@ -124,7 +124,7 @@ def exact(converted):
         rows, cols = converted.shape
         return array(rows, cols, (_exact_element(converted[i, j])
                                   for j in range(cols) for i in range(rows)))
-    return _exact_element(_sp.sympify(converted))
+    return _exact_element(_sp.sympify(converted, strict=True))
 
 
 def complex_exact(re, im):

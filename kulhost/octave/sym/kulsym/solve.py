@@ -410,10 +410,10 @@ def _numeric_solutions(name, equations, unknowns, init, at_random):
             return [(values, sp.true) for values in found]
     for start in starts:
         try:
-            found = sp.nsolve(equations, unknowns, [sp.sympify(s) for s in start], prec=precision)
+            found = sp.nsolve(equations, unknowns, [sp.sympify(s, strict=True) for s in start], prec=precision)
         except (ValueError, ZeroDivisionError, TypeError):
             continue
-        values = dict(zip(unknowns, (sp.sympify(v) for v in found)))
+        values = dict(zip(unknowns, (sp.sympify(v, strict=True) for v in found)))
         if all(_in_range(values[u], r) and _fits(u, values[u], False) for u, r in zip(unknowns, ranges)):
             return [(values, sp.true)]
     return []
