@@ -73,6 +73,8 @@ check_cases ({
   'taylor (exp (x))',                      1 + x + x^2/2 + x^3/6 + x^4/24 + x^5/120
   'taylor (sin (x), x, ''Order'', 4)',     x - x^3/6
   'taylor (log (x), x, 1, ''Order'', 3)',  (x - 1) - (x - 1)^2/2
+  'double (subs (taylor (exp (x*sin (x)), ''ExpansionPoint'', 2, ''Order'', 12), x, 2.3))', 5.557353390502597
+  'taylor (cos (x)^2, x, pi/4, ''Order'', 3)', 1/2 - (x - pi/4)
   'taylor (x^2 + x, x, ''ExpansionPoint'', 1)', 2 + 3*(x - 1) + (x - 1)^2
   'taylor (x*sin (x), x, ''Order'', 3, ''OrderMode'', ''relative'')', x^2 - x^4/6
   'taylor (exp (x)*sin (y), [x y], [0 0], ''Order'', 3)', y + x*y

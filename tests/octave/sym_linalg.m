@@ -8,6 +8,7 @@ B = [a b; b a];
 J2 = sym ([1 1; 0 1]);
 S = sym ([4 2; 2 5]);
 Z = sym (zeros (2));
+K = jacobian ([a*cos(x) + b*cos(x + y); asin(a*sin(x) + b*sin(x + y))], [x y]);
 [V, D] = eig (A);
 [Vd, Dd, pd] = eig (J2);
 [L, U] = lu (M);
@@ -35,6 +36,14 @@ check_cases ({
   'det (sym (magic (4)))',                 sym(0)
   'inv (M)',                               [-2, 1; sym(3)/2, -sym(1)/2]
   'inv (B)',                               [a, -b; -b, a]/(a^2 - b^2)
+  % small symbolic matrices by cofactors, nothing simplified on the way
+  'inv ([a x; y b])',                      '[b/(a*b - x*y), -x/(a*b - x*y); -y/(a*b - x*y), a/(a*b - x*y)]'
+  '[a x; y b] \ [1; 2]',                   '[(b - 2*x)/(a*b - x*y); (2*a - y)/(a*b - x*y)]'
+  'B^-2',                                  inv(B)^2
+  'det ([a x 1; y b 2; 1 2 3])',           3*a*b - 4*a - 3*x*y + 2*x + 2*y - b
+  'double (subs (inv (K)*K, [x y a b], [0.3 0.4 1 0.5]))', eye(2)
+  'double (subs (K \ [1; 0] - inv (K)*[1; 0], [x y a b], [0.3 0.4 1 0.5]))', [0; 0]
+  'inv ([x x; 1 1])',                      sym([Inf Inf; Inf Inf])
   'rank (sym ([1 2; 2 4]))',               1
   'rank (B)',                              2
   'trace (B)',                             2*a

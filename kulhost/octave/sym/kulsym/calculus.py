@@ -311,6 +311,99 @@ def _expansion(name, e, x, a, order, relative, direction='+'):
         raise _failed(name, error)
 
 
+def _jet(e, x, a, n, memo=None):
+    """The Taylor coefficients [c0, ..., c(n-1)] of e at x = a, worked out
+    from e's tree by the recurrences of sums, products, powers, exp, log and
+    the trigonometric and hyperbolic functions, each coefficient expanded;
+    None where a part is not analytic there or not one the rules know.
+    SymPy's series at a point other than 0 takes minutes where this takes
+    a second (exp(x*sin(x)) at 2 to order 12)."""
+    memo = {} if memo is None else memo
+    if e in memo:
+        return memo[e]
+    found = _jet_of(e, x, a, n, memo)
+    memo[e] = found
+    return found
+
+
+def _cauchy(u, v, n):
+    """The first n coefficients of the product of two series."""
+    return [sp.expand(sum((u[j] * v[k - j] for j in range(k + 1)), sp.S.Zero)) for k in range(n)]
+
+
+def _jet_of(e, x, a, n, memo):
+    zero = [sp.S.Zero] * n
+    if not e.has(x):
+        return [e] + zero[1:]
+    if e == x:
+        return ([a, sp.S.One] + zero)[:n]
+    if e.is_Add or e.is_Mul:
+        parts = [_jet(t, x, a, n, memo) for t in e.args]
+        if any(p is None for p in parts):
+            return None
+        total = parts[0]
+        for p in parts[1:]:
+            total = [sp.expand(u + v) for u, v in zip(total, p)] if e.is_Add else _cauchy(total, p, n)
+        return total
+    if e.is_Pow:
+        base, q = e.args
+        if q.has(x):
+            return _jet(sp.exp(q * sp.log(base)), x, a, n, memo)
+        b = _jet(base, x, a, n, memo)
+        if b is None:
+            return None
+        if q.is_Integer and q > 0:
+            p, power, k = None, b, int(q)
+            while k:
+                if k & 1:
+                    p = power if p is None else _cauchy(p, power, n)
+                k >>= 1
+                if k:
+                    power = _cauchy(power, power, n)
+            return p
+        if b[0] == 0 or sp.expand(b[0]) == 0:
+            return None
+        p = [b[0] ** q]
+        for k in range(1, n):
+            p.append(sp.expand(sum(((q * j - k + j) * b[j] * p[k - j] for j in range(1, k + 1)), sp.S.Zero) / (k * b[0])))
+        return p
+    if isinstance(e, (sp.exp, sp.log, sp.sin, sp.cos, sp.sinh, sp.cosh)) and len(e.args) == 1:
+        g = _jet(e.args[0], x, a, n, memo)
+        if g is None:
+            return None
+        if isinstance(e, sp.exp):
+            r = [sp.exp(g[0])]
+            for k in range(1, n):
+                r.append(sp.expand(sum((j * g[j] * r[k - j] for j in range(1, k + 1)), sp.S.Zero) / k))
+            return r
+        if isinstance(e, sp.log):
+            if g[0] == 0 or sp.expand(g[0]) == 0:
+                return None
+            r = [sp.log(g[0])]
+            for k in range(1, n):
+                r.append(sp.expand((g[k] - sum((j * r[j] * g[k - j] for j in range(1, k)), sp.S.Zero) / k) / g[0]))
+            return r
+        hyperbolic = isinstance(e, (sp.sinh, sp.cosh))
+        s, c = ([sp.sinh(g[0])], [sp.cosh(g[0])]) if hyperbolic else ([sp.sin(g[0])], [sp.cos(g[0])])
+        sign = 1 if hyperbolic else -1
+        for k in range(1, n):
+            s.append(sp.expand(sum((j * g[j] * c[k - j] for j in range(1, k + 1)), sp.S.Zero) / k))
+            c.append(sp.expand(sign * sum((j * g[j] * s[k - j] for j in range(1, k + 1)), sp.S.Zero) / k))
+        return s if isinstance(e, (sp.sin, sp.sinh)) else c
+    if isinstance(e, (sp.tan, sp.tanh, sp.cot, sp.sec, sp.csc)):
+        return _jet(e.rewrite(sp.cos if not isinstance(e, sp.tanh) else sp.exp), x, a, n, memo)
+    return None
+
+
+def _taylor_polynomial(e, x, a, order):
+    """The terms of e's Taylor polynomial at x = a with exponents below
+    order, from its coefficients; None where _jet has none."""
+    c = _jet(e, x, a, order)
+    if c is None:
+        return None
+    return sp.Add(*(ck * (x - a) ** k for k, ck in enumerate(c)))
+
+
 def _is_polynomial_at(e, x, a):
     h = sp.Dummy('h')
     return sp.expand(e.subs(x, a + h)).is_polynomial(h)
@@ -343,7 +436,9 @@ def _taylor(f, *args):
         x, a = variables[0], points[0]
 
         def taylor(e):
-            r = _expansion('taylor', e, x, a, order, relative)
+            r = None if relative else _taylor_polynomial(e, x, a, order)
+            if r is None:
+                r = _expansion('taylor', e, x, a, order, relative)
             if not _is_polynomial_at(r, x, a):
                 raise Error(f'taylor: {text(e)} is not analytic at {x} = {a}; use series')
             return r

@@ -17,6 +17,7 @@ from .errors import Error, warn
 from .payloads import Array, Numbers, SymFun, array, from_matrix, parts
 from .table import call, octave_function
 from .elementwise import elementwise
+from .operators import determinant, inverse
 
 
 # ---- arguments and results ----------------------------------------------------
@@ -131,7 +132,7 @@ Determinant of a square sym matrix, exact.
     det ([a b; c d])        % a*d - b*c
 ''')
 def det(A):
-    return _square('det', A).det()
+    return determinant(_square('det', A))
 
 
 @octave_function('inv', help='''
@@ -142,11 +143,11 @@ a matrix of Inf.
 ''')
 def inv(A):
     M = _square('inv', A)
-    try:
-        return from_matrix(M.inv())
-    except (sp.matrices.exceptions.NonInvertibleMatrixError, ZeroDivisionError):
+    result = inverse(M)
+    if result is None:
         warn('inv: matrix is singular')
         return array(M.rows, M.cols, (sp.oo,) * (M.rows * M.cols))
+    return from_matrix(result)
 
 
 @octave_function('rank', help='''

@@ -148,6 +148,48 @@ def _tidy(e):
         return e
 
 
+# A symbolic matrix up to this size is inverted, solved and its determinant
+# taken by cofactors (the adjugate over the determinant, Cramer's rule),
+# which never simplify as they go: SymPy's elimination tests each pivot for
+# zero by simplifying it, which with asin, sin and cos entries takes minutes.
+# The result is left for simplify, as the interface's own does.
+_COFACTOR_SIZE = 4
+
+
+def _by_cofactors(M):
+    return M.rows <= _COFACTOR_SIZE and bool(M.free_symbols)
+
+
+def determinant(M):
+    """det(M), a small symbolic M by cofactor expansion."""
+    return M.det(method='laplace') if _by_cofactors(M) else M.det()
+
+
+def _is_zero(d):
+    return d == 0 or _sp.expand(d) == 0
+
+
+def _over_determinant(M, B=None):
+    """adj(M)*B (B the identity when None) over det(M), element by element,
+    for a small symbolic M; None when M is singular."""
+    d = determinant(M)
+    if _is_zero(d):
+        return None
+    adjugate = M.adjugate(method='laplace')
+    return (adjugate if B is None else adjugate * B).applyfunc(lambda e: e / d)
+
+
+def inverse(M):
+    """M's inverse, or None when M is singular; a small symbolic M as its
+    adjugate over its determinant, element by element."""
+    if _by_cofactors(M):
+        return _over_determinant(M)
+    try:
+        return M.inv()
+    except (_sp.matrices.exceptions.NonInvertibleMatrixError, ZeroDivisionError):
+        return None
+
+
 def _solve_linear(name, a, b):
     """X with A*X = B (payloads, A not scalar): the solution when unique; one
     solution (free parameters 0) with a warning when there are many; Inf
@@ -155,7 +197,11 @@ def _solve_linear(name, a, b):
     A, B = to_sympy(a), to_sympy(b)
     if A.rows != B.rows:
         raise Error(_nonconformant(name, [A.shape, B.shape]))
-    if A.rows == A.cols:
+    if A.rows == A.cols and _by_cofactors(A):
+        solution = _over_determinant(A, B)        # Cramer's rule
+        if solution is not None:
+            return from_matrix(solution)
+    elif A.rows == A.cols:
         try:
             if A.det() != 0:
                 return from_matrix(A.LUsolve(B).applyfunc(_tidy))
@@ -208,9 +254,12 @@ def _mpower_any(a, b):
         if scalar_a:                       # s^A = expm(log(s)*A)
             return from_matrix((matrix * _sp.log(a)).exp())
         if b.is_Integer:
-            if b < 0 and matrix.det() == 0:
-                warn('operator ^: the matrix is singular; the result has Inf entries')
-                return array(matrix.rows, matrix.cols, (_sp.oo,) * (matrix.rows * matrix.cols))
+            if b < 0:
+                inv = inverse(matrix)
+                if inv is None:
+                    warn('operator ^: the matrix is singular; the result has Inf entries')
+                    return array(matrix.rows, matrix.cols, (_sp.oo,) * (matrix.rows * matrix.cols))
+                return from_matrix(inv ** -b)
             return from_matrix(matrix ** b)
         return from_matrix(matrix.pow(b))
     except (ValueError, NotImplementedError, _sp.matrices.exceptions.NonInvertibleMatrixError) as e:
