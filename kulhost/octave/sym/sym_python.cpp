@@ -303,9 +303,7 @@ SymElement exactElement(double x) {
 }
 
 std::shared_ptr<const SymData> exactReal(const NDArray &a) {
-  if (a.ndims() > 2)
-    throw HostError("a " + a.dims().str() +
-                    " array cannot be a sym value: sym arrays have two dimensions");
+  requireTwoDimensions(a.dims()); // before a Python call for each element
   SymElements elements(a.dims());
   for (octave_idx_type k = 0; k < a.numel(); ++k)
     elements(k) = exactElement(a(k));
@@ -352,7 +350,12 @@ PyObject *argument(const octave_value &v);
 
 PyObject *cellArgument(const Cell &cell) {
   // A row or column as one list (a column a kulsym.Column, which says so), a
-  // matrix as a list of rows.
+  // matrix as a list of rows; one of more dimensions has no such form (its
+  // later pages would be lost).
+  if (cell.ndims() > 2)
+    throw HostError("a " + cell.dims().str() +
+                    " cell cannot be an argument of a sym function: sym arrays have two "
+                    "dimensions");
   const bool flat = cell.rows() == 1 || cell.columns() == 1;
   if (flat) {
     PyRef list(checked(PyList_New(cell.numel())));

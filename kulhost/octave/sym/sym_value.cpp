@@ -201,9 +201,10 @@ octave_value octave_sym::subsasgn(const std::string &type, const std::list<octav
     // before assigning, and no other value shares the data): changed in
     // place, as Octave's own arrays are, so that a loop filling an array
     // costs what each element costs. The payload no longer says what the
-    // elements are and goes.
+    // elements are and goes. Past two subscripts the result may have more
+    // dimensions than a sym array has: a copy is assigned, and refused.
     data(); // the symbols of the current assumptions, before the elements change
-    if (count == 1 && data_.use_count() == 1 && !isFunction()) {
+    if (count == 1 && data_.use_count() == 1 && !isFunction() && at.numel() <= 2) {
       SymData &mine = const_cast<SymData &>(*data_); // made mutable, by symData
       if (value == nullptr)
         mine.elements.delete_elements(at);
@@ -545,7 +546,16 @@ octave_value makeSym(std::shared_ptr<const SymData> data) {
   return octave_value(new octave_sym(std::move(data)));
 }
 
+void requireTwoDimensions(const dim_vector &dv) {
+  dim_vector chopped = dv;
+  chopped.chop_trailing_singletons();
+  if (chopped.ndims() > 2)
+    throw HostError("a " + chopped.str() +
+                    " array cannot be a sym value: sym arrays have two dimensions");
+}
+
 std::shared_ptr<SymData> symData(SymElements elements) {
+  requireTwoDimensions(elements.dims());
   auto data = std::make_shared<SymData>();
   data->elements = std::move(elements);
   return data;

@@ -159,8 +159,12 @@ inline const octave_sym &symOf(const octave_value &v) {
   return static_cast<const octave_sym &>(v.get_rep());
 }
 octave_value makeSym(std::shared_ptr<const SymData> data);
-// New data of a sym value (not a symbolic function) holding elements.
+// New data of a sym value (not a symbolic function) holding elements; throws
+// HostError for elements of more than two dimensions.
 std::shared_ptr<SymData> symData(SymElements elements);
+// Throws HostError for a size of more than two dimensions (trailing
+// singletons aside): what every maker of sym values refuses.
+void requireTwoDimensions(const dim_vector &dv);
 inline octave_value makeSym(SymElements elements) { return makeSym(symData(std::move(elements))); }
 // Registers the type and its operators, once per session.
 void registerSymType(octave::type_info &ti);

@@ -322,7 +322,9 @@ class Variables(Fresh):
             (('x^2',), "sym: 'x\\^2' is not a variable name or a number"),
             (('__import__("os")',), 'sym: .* is not a variable name or a number'),
             (('x', 'weird'), "sym: unknown set 'weird'"),
-            (('A', row(1, 2, 3)), 'sym: the size must be n or \\[m n\\]'),
+            (('A', row(1, 2, 3)), 'a 1x2x3 array cannot be a sym value: sym arrays have two'),
+            (('A', row(10 ** 9, 1)), 'sym: a 1000000000x1 sym array is more than the 10000000'),
+            (('for',), "sym: 'for' is a keyword of Octave, not a variable name"),
             (([x],), 'sym: X must be .* not a cell'),
             ((I(1), 'q'), "sym: the second input of sym \\(X, FLAG\\)"),
         ]
@@ -363,7 +365,11 @@ class Variables(Fresh):
         self.assertEqual(assumptions.symbol('n'), sp.Symbol('n'))
 
     def test_syms_errors(self):
-        for words, message in [(('x+1',), "syms: cannot read '\\+1'"),
+        for words, message in [(('x+1',), "syms: cannot read 'x\\+1'"),
+                               (('y', '3q'), "syms: cannot read '3q'"),
+                               (('end',), "syms: 'end' is a keyword of Octave"),
+                               (('f(end)',), "syms: 'end' is a keyword of Octave"),
+                               (('a', '[2', '2', '2]'), 'a 2x2x2 array cannot be a sym value'),
                                (('[1', '3]'), 'syms: a size must follow a name'),
                                (('x', 'real', 'y'), 'syms: assumption sets come after the names')]:
             with self.subTest(words=words):

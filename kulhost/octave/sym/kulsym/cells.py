@@ -6,7 +6,7 @@ from .payloads import Array, Column, array, parts, size
 from .table import octave_function
 from .numbers import _positive_integer
 from .operators import _transpose
-from .construction import _dimensions, _sym_of_object
+from .construction import _dimensions, _sym_of_object, _two_dimensions
 
 
 # ---- cells and class-sym constructors ----------------------------------------------
@@ -75,10 +75,7 @@ def _class_dims(name, args):
         return 1, 1
     if len(args) == 1:
         return _dimensions(name, args[0])
-    if len(args) == 2:
-        return (_positive_integer(name, 'the size', args[0], 0),
-                _positive_integer(name, 'the size', args[1], 0))
-    raise Error(f'{name}: N-D sym arrays are not supported')
+    return _two_dimensions(name, [_positive_integer(name, 'the size', a, 0) for a in args])
 
 
 def _filled_row(name, element, description):

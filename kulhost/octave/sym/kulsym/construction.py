@@ -46,22 +46,50 @@ def _number_text(text):
     return _SPECIAL_TEXT.get(text)
 
 
+# Octave's keywords (its iskeyword ()): no variable can be called so.
+KEYWORDS = frozenset("""
+    __FILE__ __LINE__ break case catch classdef continue do else elseif end end_try_catch
+    end_unwind_protect endarguments endclassdef endenumeration endevents endfor endfunction
+    endif endmethods endparfor endproperties endspmd endswitch endwhile for function global
+    if otherwise parfor persistent return spmd switch try until unwind_protect
+    unwind_protect_cleanup while""".split())
+
+# The most elements a requested size may have: each element is a Python
+# object of its own, and more would not fit in memory.
+MAX_ELEMENTS = 10 ** 7
+
+
 def _checked_name(function, text):
+    if text in KEYWORDS:
+        raise Error(f"{function}: '{text}' is a keyword of Octave, not a variable name")
     if not _NAME.match(text):
         raise Error(f"{function}: '{text}' is not a valid variable name")
     return text
 
 
+def _two_dimensions(name, sizes):
+    """(rows, cols) of a requested size, its numbers given (n alone is n x n):
+    more than two dimensions (trailing ones aside) are refused as for any
+    sym array, and so is a size of more than MAX_ELEMENTS elements."""
+    sizes = list(sizes)
+    while len(sizes) > 2 and sizes[-1] == 1:
+        sizes.pop()
+    if len(sizes) > 2:
+        raise Error(f"a {'x'.join(map(str, sizes))} array cannot be a sym value: "
+                    'sym arrays have two dimensions')
+    rows, cols = sizes if len(sizes) == 2 else (sizes[0], sizes[0])
+    if rows * cols > MAX_ELEMENTS:
+        raise Error(f'{name}: a {rows}x{cols} sym array is more than the {MAX_ELEMENTS} '
+                    'elements a sym array may have')
+    return rows, cols
+
+
 def _dimensions(name, value):
-    """(rows, cols) of a size argument: n or [m n]."""
-    rows, cols, flat = parts(value)
-    if len(flat) == 1:
-        n = _positive_integer(name, 'the size', flat[0], 0)
-        return n, n
-    if len(flat) == 2:
-        return (_positive_integer(name, 'the size', flat[0], 0),
-                _positive_integer(name, 'the size', flat[1], 0))
-    raise Error(f'{name}: the size must be n or [m n] (N-D sym arrays are not supported)')
+    """(rows, cols) of a size argument: n or [m n] (or [m n 1 ...])."""
+    flat = parts(value)[2]
+    if not flat:
+        raise Error(f'{name}: the size must be n or [m n]')
+    return _two_dimensions(name, [_positive_integer(name, 'the size', v, 0) for v in flat])
 
 
 def _element_names(name, base, rows, cols):
@@ -180,6 +208,8 @@ def _sym_of_text(text, options):
         if options:
             raise Error(f"sym: '{text}' is a number; sets and sizes are for names")
         return number
+    if text in KEYWORDS:
+        raise Error(f"sym: '{text}' is a keyword of Octave, not a variable name")
     if not _NAME.match(text.replace('%d', 'd') if options else text):
         raise Error(f"sym: '{text}' is not a variable name or a number "
                     '(for expression text use str2sym)')
@@ -204,8 +234,9 @@ def _sym_of_text(text, options):
 # syms: the words of the command form arrive one by one ('f(x,' 'y)', '[1',
 # '3]'); they are joined and read again as names with optional arguments and
 # sizes, then the sets that apply to all of them.
-_SYMS_TOKEN = _re.compile(r'\s*(?:(?P<name>[A-Za-z]\w*)(?:\s*\((?P<args>[^()]*)\))?'
-                          r'|\[(?P<dims>[^\]]*)\]|(?P<number>\d+))')
+# Each a whole word: '3q' is neither a size nor a name.
+_SYMS_TOKEN = _re.compile(r'\s*(?:(?P<name>[A-Za-z]\w*)(?:\s*\((?P<args>[^()]*)\))?(?=[\s\[]|\Z)'
+                          r'|\[(?P<dims>[^\]]*)\](?=\s|\Z)|(?P<number>\d+)(?=\s|\Z))')
 _SYMS_SETS = ('real', 'positive', 'integer', 'rational', 'clear')
 
 
@@ -225,7 +256,8 @@ def _syms_items(args):
     while position < len(text.rstrip()):
         m = _SYMS_TOKEN.match(text, position)
         if not m or m.end() == position:
-            raise Error(f"syms: cannot read '{text[position:].strip()}'")
+            raise Error(f"syms: cannot read '{text[position:].split()[0]}': not a name, "
+                        'a size or an assumption set')
         position = m.end()
         if m.group('name'):
             name = m.group('name')
@@ -242,10 +274,9 @@ def _syms_items(args):
             if not items or items[-1][2] is not None or sets:
                 raise Error('syms: a size must follow a name')
             numbers = (m.group('dims') or m.group('number')).replace(',', ' ').split()
-            if len(numbers) not in (1, 2) or not all(n.isdigit() for n in numbers):
+            if not numbers or not all(n.isdigit() for n in numbers):
                 raise Error("syms: a size must be n or [m n]")
-            dims = tuple(int(n) for n in numbers)
-            items[-1][2] = dims if len(dims) == 2 else (dims[0], dims[0])
+            items[-1][2] = _two_dimensions('syms', [int(n) for n in numbers])
     return items, sets
 
 

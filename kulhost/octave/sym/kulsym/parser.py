@@ -297,6 +297,11 @@ def _number_value(literal):
     return value * sp.I if imaginary else value
 
 
+# The most significant digits decimal text may have (Python's limit for the
+# integer text Float's reader makes of them).
+MAX_DECIMAL_DIGITS = 4300
+
+
 def _decimal(digits):
     """Integer text exactly; decimal text as a Float with those digits (and at
     least the working precision). The digits are the tokenizer's number (or
@@ -306,6 +311,9 @@ def _decimal(digits):
     if re.fullmatch(r'\d+', digits):
         return sp.Integer(_text_int(digits))
     mantissa = re.split('[eE]', digits)[0].replace('.', '').lstrip('0')
+    if len(mantissa) > MAX_DECIMAL_DIGITS:  # the reader would fail, echoing the text
+        raise _ParseError(f'a decimal number of {len(mantissa)} digits is longer than the '
+                          f'{MAX_DECIMAL_DIGITS} digits a decimal may have')
     return sp.Float(digits, max(len(mantissa), _digits()))
 
 
