@@ -28,11 +28,11 @@ sympy__pprint(A)
 sp = sympy__sp();
 d = sp.simplify(A.det())
 sympy__pprint(d)
-inv = M.inv();
+inv = M.inv().applyfunc(sp.factor);
 sympy__pprint(inv)
 t = sp.Symbol('t');
 f = sp.integrate(t^2 * sp.exp(-t), t)
-sympy__pprint(sp.series(sp.sin(t) / t, t, 0, 6))
+sympy__pprint(sp.series(sp.cos(t), t, 0, 6))
 r * 10                            % exact arithmetic: 3/10 * 10 is 3
 double(r)                         % and back to an Octave double
 

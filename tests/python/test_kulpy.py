@@ -117,5 +117,32 @@ class KeywordArguments(unittest.TestCase):
             kulpy.call(print, twice)
 
 
+class Truth(unittest.TestCase):
+    def test_decided(self):
+        x = sp.Symbol('x')
+        for o, expected in [(sp.Integer(2) > 1, True), (sp.Eq(x, x), True), (x, True),
+                            (sp.Integer(0), False), ([], False), (None, False)]:
+            with self.subTest(o=o):
+                self.assertIs(kulpy.truth(o), expected)
+
+    def test_an_undecidable_relation_names_itself(self):
+        """The same message on every SymPy (some name the relation, some not)."""
+        x = sp.Symbol('x')
+        for relation in [x < 1, x >= 1, sp.Gt(x, sp.Rational(1, 2))]:
+            with self.subTest(relation=relation):
+                with self.assertRaises(TypeError) as caught:
+                    kulpy.truth(relation)
+                self.assertEqual(str(caught.exception),
+                                 f'cannot determine truth value of Relational: {relation}')
+                self.assertIsNone(caught.exception.__cause__)
+
+    def test_other_failures_are_their_own(self):
+        class Undecided:
+            def __bool__(self):
+                raise ValueError('no truth here')
+        with self.assertRaisesRegex(ValueError, 'no truth here'):
+            kulpy.truth(Undecided())
+
+
 if __name__ == '__main__':
     unittest.main()

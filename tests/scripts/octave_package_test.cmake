@@ -75,9 +75,11 @@ endfunction()
 
 # A missing piece stops pkg install with a line that names it (pkg shows the
 # configure script's output): no CMake, no C++ compiler, no embedding library
-# of Python (an interpreter that says its headers are elsewhere), no SymPy.
+# of Python (an interpreter that says its headers are elsewhere), no SymPy,
+# a SymPy older than the oldest supported.
 set(fakes "${WORK_DIR}/fakes")
 file(WRITE "${fakes}/no_sympy/sympy.py" "raise ImportError('no SymPy here')\n")
+file(WRITE "${fakes}/old_sympy/sympy.py" "__version__ = '1.10.1'\n")
 file(WRITE "${fakes}/no_headers/sitecustomize.py" [[
 import sysconfig
 paths = sysconfig.get_paths
@@ -85,7 +87,8 @@ sysconfig.get_paths = lambda *args, **kwargs: dict(paths(*args, **kwargs), inclu
 ]])
 set(refusals "")
 foreach(lack "CMAKE=/nonexistent/cmake" "CXX=/nonexistent/c++"
-             "PYTHONPATH=${fakes}/no_headers" "PYTHONPATH=${fakes}/no_sympy")
+             "PYTHONPATH=${fakes}/no_headers" "PYTHONPATH=${fakes}/no_sympy"
+             "PYTHONPATH=${fakes}/old_sympy")
   octave("pkg install -local '${archive}'" "PYTHON=${PYTHON}" "${lack}")
   if(status EQUAL 0)
     message(FATAL_ERROR "pkg install went ahead with ${lack}:\n${output}\n${errors}")

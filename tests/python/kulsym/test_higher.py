@@ -209,6 +209,10 @@ class Forms(unittest.TestCase):
     def test_derivative_of_zeta(self):
         got = call('zeta', [I(1), x], 1)[0]
         self.assertEqual(sp.diff(got, x), call('zeta', [I(2), x], 1)[0])
+        # by its order: SymPy has no rule, so the derivative stays a Derivative
+        n = sp.Symbol('n')
+        held = sp.diff(call('zeta', [n, x], 1)[0], n)
+        self.assertIsInstance(held, sp.Derivative)
 
     def test_text_both_ways(self):
         """The printer shows the interface's names and reads them back to the

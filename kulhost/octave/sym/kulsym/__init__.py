@@ -35,6 +35,7 @@ What the adapter calls (everything else is the modules' own):
 Each of these runs with SymPy's evaluation of text closed (text_guard).
 
 The modules, from the core up (each imports only the ones above it):
+  compat                                              what differs between SymPy releases
   text_guard                                          SymPy's evaluation of text, closed
   errors, payloads, table, elementwise, numbers       the value and its table
   names, printer, display                             the text of values

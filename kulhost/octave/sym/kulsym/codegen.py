@@ -7,6 +7,7 @@ import sympy as sp
 from sympy.core.function import AppliedUndef
 from sympy.printing.octave import OctaveCodePrinter
 
+from .compat import printer_settings
 from .errors import Error, warn
 from .payloads import Array, Handle, SymFun, array, parts
 from .elementwise import free_symbols
@@ -44,7 +45,7 @@ class _NumericCode(OctaveCodePrinter):
     """Octave code evaluating an expression element by element on doubles."""
 
     def __init__(self):
-        super().__init__({'strict': False, 'inline': True})
+        super().__init__(printer_settings(OctaveCodePrinter, strict=False, inline=True))
         self._not_supported, self._number_symbols = set(), set()  # doprint's, as _print is used
 
     def _print_Heaviside(self, expr):

@@ -11,6 +11,7 @@ vector arguments, several outputs, a logical result) follow the table.
 import mpmath
 import sympy as sp
 
+from .compat import ArgumentIndexError
 from .errors import Error
 from .payloads import Array, Numbers, SymFun, array, parts
 from .table import FUNCTIONS, answers_numbers, call, octave_function, preferences
@@ -37,7 +38,7 @@ class zetaDerivative(sp.Function):
 
     def fdiff(self, argindex=2):
         if argindex != 2:
-            raise sp.ArgumentIndexError(self, argindex)
+            raise ArgumentIndexError(self, argindex)
         n, z = self.args
         return zetaDerivative(n + 1, z)
 
@@ -147,12 +148,21 @@ def _powermod(a, b, m):
     return pow(a, b, m)
 
 
+def _beta(x, y):
+    """beta(x, y), of two numbers its value (SymPy 1.11 keeps beta(2, 3)
+    unevaluated; later releases give 1/12)."""
+    b = sp.beta(x, y)
+    if isinstance(b, sp.beta) and x.is_Number and y.is_Number:
+        return sp.gamma(x) * sp.gamma(y) / sp.gamma(x + y)
+    return b
+
+
 _HALF = sp.S.Half
 
 # name: ({argument count: element builder}, usage lines, description)
 FORMS = {
     'gamma': ({1: sp.gamma}, ['X'], 'Gamma function.'),
-    'beta': ({2: sp.beta}, ['X, Y'], 'Beta function gamma(X)*gamma(Y)/gamma(X+Y).'),
+    'beta': ({2: _beta}, ['X, Y'], 'Beta function gamma(X)*gamma(Y)/gamma(X+Y).'),
     'psi': ({1: sp.digamma, 2: sp.polygamma}, ['X', 'K, X'],
             'Digamma function; psi (K, X) its K-th derivative (polygamma).'),
     'zeta': ({1: sp.zeta, 2: zetaDerivative}, ['Z', 'N, Z'],

@@ -3,6 +3,7 @@ import operator as _operator
 
 import sympy as _sp
 
+from .compat import NonInvertibleMatrixError
 from .errors import Error, warn
 from .payloads import Array, SymFun, array, from_matrix, parts, size
 from .elementwise import _nonconformant, elementwise
@@ -186,7 +187,7 @@ def inverse(M):
         return _over_determinant(M)
     try:
         return M.inv()
-    except (_sp.matrices.exceptions.NonInvertibleMatrixError, ZeroDivisionError):
+    except (NonInvertibleMatrixError, ZeroDivisionError):
         return None
 
 
@@ -205,7 +206,7 @@ def _solve_linear(name, a, b):
         try:
             if A.det() != 0:
                 return from_matrix(A.LUsolve(B).applyfunc(_tidy))
-        except (ValueError, ZeroDivisionError, _sp.matrices.exceptions.NonInvertibleMatrixError):
+        except (ValueError, ZeroDivisionError, NonInvertibleMatrixError):
             pass
     try:
         solution, params = A.gauss_jordan_solve(B)
@@ -262,7 +263,7 @@ def _mpower_any(a, b):
                 return from_matrix(inv ** -b)
             return from_matrix(matrix ** b)
         return from_matrix(matrix.pow(b))
-    except (ValueError, NotImplementedError, _sp.matrices.exceptions.NonInvertibleMatrixError) as e:
+    except (ValueError, NotImplementedError, NonInvertibleMatrixError) as e:
         raise Error(f'operator ^: {e}') from None
 
 

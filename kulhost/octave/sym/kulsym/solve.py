@@ -176,7 +176,13 @@ def _solve_one(e, x, real, max_degree, conditions):
     if not conditions:      # the principal solutions: each family at k = 0
         pairs = [(v.subs(k, 0), sp.true) for v, _ in pairs]
     used = [k] if any(c != sp.true for _, c in pairs) else []
-    return _unique(pairs), used
+    pairs = _unique(pairs)
+    # One order on every SymPy (the parts of solveset's unions come in another
+    # order in some releases): by value, real ones ascending before complex
+    # ones, a family by its member at k = 0.
+    if all(v.subs(k, 0).is_number for v, _ in pairs):
+        pairs.sort(key=lambda pair: _root_order(pair[0].subs(k, 0)))
+    return pairs, used
 
 
 _NO_ASSUMPTIONS = sp.Symbol('x').assumptions0

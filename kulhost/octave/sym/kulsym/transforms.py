@@ -67,11 +67,32 @@ def _linear(transform_term, tidy=None):
     return transform
 
 
+_INFINITIES = (sp.oo, -sp.oo, sp.zoo, sp.nan)
+
+
 def _laplace_term(e, t, s):
     try:
-        return sp.laplace_transform(e, t, s, noconds=True)
+        r = sp.laplace_transform(e, t, s, noconds=True)
     except (NotImplementedError, ValueError, TypeError):
         return sp.LaplaceTransform(e, t, s)
+    # A transform whose integral diverges everywhere (1/t) is held, as later
+    # SymPy releases hold it; SymPy 1.11 answers oo.
+    if r.has(*_INFINITIES) and not e.has(*_INFINITIES):
+        return sp.LaplaceTransform(e, t, s)
+    return r
+
+
+def _without_parts(r, e):
+    """r with re(a) and im(a) of a symbol folded back into a where that
+    leaves no conjugate (SymPy 1.11 gives exp(-t*re(a) - I*t*im(a)) for the
+    inverse transform of 1/(s + a), later releases exp(-a*t)); r itself
+    where e had such parts or they do not fold."""
+    if not r.has(sp.re, sp.im) or e.has(sp.re, sp.im):
+        return r
+    folded = r.replace(sp.re, lambda z: (z + sp.conjugate(z)) / 2) \
+              .replace(sp.im, lambda z: (z - sp.conjugate(z)) / (2 * sp.I))
+    folded = sp.powsimp(sp.expand(folded))
+    return r if folded.has(sp.conjugate) else folded
 
 
 def _ilaplace_term(e, s, t):
@@ -82,7 +103,7 @@ def _ilaplace_term(e, s, t):
     except (NotImplementedError, ValueError, TypeError):
         return sp.InverseLaplaceTransform(e, s, t, None)
     # only t >= 0 is meant: the step at 0 is 1 there
-    return r.subs(sp.Heaviside(t), 1)
+    return _without_parts(r.subs(sp.Heaviside(t), 1), e)
 
 
 def _parity(e, x):
