@@ -32,6 +32,34 @@ except ImportError:  # SymPy 1.11, 1.12
 from sympy.core.function import ArgumentIndexError
 
 
+def _expansion(M):
+    """det of a square M by cofactors along the first row."""
+    if M.rows == 1:
+        return M[0, 0]
+    if M.rows == 2:
+        return M[0, 0] * M[1, 1] - M[0, 1] * M[1, 0]
+    return sp.Add(*[(-1) ** j * M[0, j] * _expansion(M.minor_submatrix(0, j)) for j in range(M.rows)])
+
+
+def laplace_determinant(M):
+    """det(M) by cofactor expansion, dividing and simplifying nothing: det's
+    method 'laplace', which SymPy 1.11 and 1.12 lack; there the same
+    expansion of each diagonal block, as later releases make it."""
+    try:
+        return M.det(method='laplace')
+    except ValueError:  # 'Determinant method 'laplace' unrecognized'
+        if M.rows <= 3:  # the explicit formulas, before any method
+            return M.det()
+        return sp.Mul(*[_expansion(M[b, b]) for b in M.strongly_connected_components()])
+
+
+def laplace_adjugate(M):
+    """M.adjugate(method='laplace'): the transposed cofactors, each minor by
+    laplace_determinant."""
+    return sp.Matrix(M.rows, M.cols, lambda i, j:
+                     (-1) ** ((i + j) % 2) * laplace_determinant(M.minor_submatrix(j, i)))
+
+
 def printer_settings(printer_class, **settings):
     """settings without those printer_class does not know: a code printer's
     'strict' (raise on what it cannot print) came in 1.13; before it, such
@@ -40,4 +68,5 @@ def printer_settings(printer_class, **settings):
     return {name: value for name, value in settings.items() if name in known}
 
 
-__all__ = ['ArgumentIndexError', 'NonInvertibleMatrixError', 'OLDEST', 'printer_settings']
+__all__ = ['ArgumentIndexError', 'NonInvertibleMatrixError', 'OLDEST', 'laplace_adjugate',
+           'laplace_determinant', 'printer_settings']

@@ -3,7 +3,7 @@ import operator as _operator
 
 import sympy as _sp
 
-from .compat import NonInvertibleMatrixError
+from .compat import NonInvertibleMatrixError, laplace_adjugate, laplace_determinant
 from .errors import Error, warn
 from .payloads import Array, SymFun, array, from_matrix, parts, size
 from .elementwise import _nonconformant, elementwise
@@ -163,7 +163,7 @@ def _by_cofactors(M):
 
 def determinant(M):
     """det(M), a small symbolic M by cofactor expansion."""
-    return M.det(method='laplace') if _by_cofactors(M) else M.det()
+    return laplace_determinant(M) if _by_cofactors(M) else M.det()
 
 
 def _is_zero(d):
@@ -176,7 +176,7 @@ def _over_determinant(M, B=None):
     d = determinant(M)
     if _is_zero(d):
         return None
-    adjugate = M.adjugate(method='laplace')
+    adjugate = laplace_adjugate(M)
     return (adjugate if B is None else adjugate * B).applyfunc(lambda e: e / d)
 
 
