@@ -46,6 +46,11 @@ check_cases ({
   'collect (exp (x)*a + exp (x)*b, exp (x))', '(a + b)*exp(x)'
   % combine by target
   'combine (x^a*x^b)',                     'x^(a + b)'
+  'combine (sqrt (2)*sqrt (x))',           'sqrt(2*x)'
+  'combine (sqrt (x)*sqrt (y))',           'sqrt(x)*sqrt(y)'
+  'combine (sqrt (x)*sqrt (y), ''IgnoreAnalyticConstraints'', true)', 'sqrt(x*y)'
+  'simplify (sqrt (2)*sqrt (x), ''IgnoreAnalyticConstraints'', true)', 'sqrt(2*x)'
+  'subs (combine (sqrt (2)*sqrt (x)), x, 8)', sym(4)
   'combine (log (x) + log (y))',           'log(x) + log(y)'
   'combine (log (x) + log (y), ''log'', ''IgnoreAnalyticConstraints'', true)', 'log(x*y)'
   'combine (sin (x)*cos (y), ''sincos'')', 'sin(x - y)/2 + sin(x + y)/2'

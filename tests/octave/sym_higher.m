@@ -117,6 +117,9 @@ check_cases ({
   'pw',                                    sym([2 3])
   'eulergamma',                            -psi(sym(1))
   'vpa (catalan, 10)',                     '0.9159655942'
+  'vpa (''pi'', 32)',                       '3.1415926535897932384626433832795'
+  'vpa (''1/3'')',                          '0.33333333333333333333333333333333'
+  'vpa (''sqrt(2)*x'', 10)',                '1.414213562*x'
   'nextprime (sym (''100000000000000000000''))', sym('100000000000000000039')
   % elementary functions: exact values, principal branches
   'sin (sym (pi)/6)',                      half

@@ -74,6 +74,8 @@ def _simplify(f, *args):
         return _column(forms)
     if steps == 1 and not iac:
         return _map(f, sp.simplify)
+    if iac:     # roots of products combined as the option lets them be
+        return _map(f, lambda e: _combine_roots(_simpler(_simplified_forms(e, steps, iac)), True))
     return _map(f, lambda e: _simpler(_simplified_forms(e, steps, iac)))
 
 
@@ -248,6 +250,35 @@ def _collect(p, v=None):
     return _map(p, _on_sides(collected))
 
 
+def _combine_roots(e, force):
+    """Products of powers of one fractional exponent as one power
+    (sqrt(2)*sqrt(x) as sqrt(2*x)) where that is valid: the bases but one
+    nonnegative; with force, all of them. SymPy would split such a power
+    again at once, so it is kept as written."""
+    def merge(m):
+        by_exponent, rest = {}, []
+        for factor in m.args:
+            base, q = factor.as_base_exp()
+            if q.is_Rational and not q.is_Integer:
+                by_exponent.setdefault(q, []).append(base)
+            else:
+                rest.append(factor)
+        for q, bases in by_exponent.items():
+            if force:
+                groups = [bases]
+            else:
+                sure = [b for b in bases if b.is_nonnegative]
+                other = [b for b in bases if not b.is_nonnegative]
+                groups = [sure + other[:1]] + [[b] for b in other[1:]]
+            for group in groups:
+                if len(group) == 1:
+                    rest.append(group[0] ** q)
+                else:
+                    rest.append(sp.Pow(sp.Mul(*group), q, evaluate=False))
+        return sp.Mul(*rest, evaluate=False) if len(rest) > 1 else rest[0]
+    return e.replace(lambda t: t.is_Mul, merge) if isinstance(e, sp.Expr) else e
+
+
 def _combine_atan(e):
     """atan(a) + atan(b) as atan((a + b)/(1 - a*b)), where a*b < 1 is known."""
     while True:
@@ -285,7 +316,7 @@ def _combine_sincos(e):
 
 
 _COMBINERS = {
-    'powers': lambda e, force: sp.powsimp(e, force=force),
+    'powers': lambda e, force: _combine_roots(sp.powsimp(e, force=force), force),
     'exp': lambda e, force: sp.powsimp(e, combine='exp', force=force),
     'log': lambda e, force: sp.logcombine(e, force=force),
     'gamma': lambda e, force: sp.gammasimp(e),

@@ -247,19 +247,9 @@ def _digits(*args):
     return old
 
 
-@octave_function('vpa', help='''
--- vpa (S)
--- vpa (S, D)
-Variable precision value of a sym expression or array: each number in it
-evaluated to D significant digits (digits () by default); variables stay.
-
-    vpa (pi*x)        % 3.1415926535897932384626433832795*x
-    vpa (sym (1)/3, 10)
-''')
 def _vpa(s, d=None):
+    """vpa(S, D) of a payload (the row, which also reads text, is text_functions')."""
     precision = digits if d is None else _positive_integer('vpa', 'D', d, 1, 2 ** 29)
-    if isinstance(s, str):
-        raise Error('vpa: S must be a sym or a number; for text, use vpa (str2sym (TEXT))')
     if isinstance(s, SymFun):
         return SymFun(_vpa(s.formula, precision), s.vars)
     return elementwise('vpa', lambda e: _evaluated(e, precision), s)

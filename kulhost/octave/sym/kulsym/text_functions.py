@@ -2,6 +2,7 @@
 fortran, matlabFunction and function_handle (char, disp and display are the
 value type's own, through text and show).
 """
+from . import numbers
 from .errors import Error
 from .payloads import Array, SymFun
 from .table import octave_function
@@ -39,6 +40,22 @@ def _str2sym(source):
             return Array(0, 0, ())
         return _concatenate([[parse(s) for s in source]])
     return parse(source)
+
+
+@octave_function('vpa', help='''
+-- vpa (S)
+-- vpa (S, D)
+Variable precision value of a sym expression or array: each number in it
+evaluated to D significant digits (digits () by default); variables stay.
+Text is read as str2sym reads it, so that vpa ('1/3') is 1/3 to D digits,
+not the double 0.333... first.
+
+    vpa (pi*x)        % 3.1415926535897932384626433832795*x
+    vpa (sym (1)/3, 10)
+    vpa ('pi', 32), vpa ('1/3')  % text read as str2sym reads it
+''')
+def _vpa_row(s, d=None):
+    return numbers._vpa(parse(s, 'vpa') if isinstance(s, str) else s, d)
 
 
 # char, disp and display are the value type's own (the adapter calls text and
