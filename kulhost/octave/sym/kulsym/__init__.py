@@ -64,9 +64,9 @@ from . import text_guard
 # Every entry point runs with SymPy's evaluation of text closed (text_guard):
 # a path that hands text to SymPy is an error instead of running the text.
 (call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, show, name_tag,
- save_text, load_text, forget_assumptions) = (text_guard.guarded(f) for f in (
+ save_text, load_text, forget_assumptions, retagged) = (text_guard.guarded(f) for f in (
     call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, show, name_tag,
-    save_text, load_text, forget_assumptions))
+    save_text, load_text, forget_assumptions, retagged))
 binary = {op: text_guard.guarded(f) for op, f in binary.items()}
 unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 

@@ -261,6 +261,8 @@ def _is_always(cond, *options):
 
 
 def _same(a, b, nan_equal):
+    if _is_scalar_sym(a) and _is_scalar_sym(b):  # the common case, decided at once
+        return a == b and (nan_equal or not a.has(_sp.nan))
     if isinstance(a, SymFun) or isinstance(b, SymFun):
         if not (isinstance(a, SymFun) and isinstance(b, SymFun)) or a.vars != b.vars:
             return False
@@ -277,6 +279,11 @@ def _same(a, b, nan_equal):
         if not nan_equal and x.has(_sp.nan):
             return False
     return True
+
+
+def _is_scalar_sym(v):
+    """Whether v is one SymPy object that is its own sym (not a matrix)."""
+    return isinstance(v, _sp.Basic) and not isinstance(v, _sp.MatrixBase)
 
 
 def _isequal_row(name, nan_equal):

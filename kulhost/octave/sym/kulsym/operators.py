@@ -121,6 +121,11 @@ def _matrix_product(a, b):
     rb, cb, fb = parts(b)
     if ca != rb:
         raise Error(_nonconformant('operator *', [(ra, ca), (rb, cb)]))
+    if isinstance(a, Array) and isinstance(b, Array) and all(
+            e.is_Rational for e in fa) and all(e.is_Rational for e in fb):
+        # exact numbers: SymPy's own product (over the rationals) is faster,
+        # and its result the same numbers
+        return from_matrix(a.matrix() * b.matrix())
     add = _sp.Add
     return array(ra, cb, (add(*(fa[k * ra + i] * fb[j * rb + k] for k in range(ca)))
                           for j in range(cb) for i in range(ra)))

@@ -14,10 +14,11 @@ import sympy as _sp
 class Array:
     """A rows x cols sym array (never 1 x 1): its elements column by column."""
 
-    __slots__ = ('rows', 'cols', 'flat')
+    __slots__ = ('rows', 'cols', 'flat', '_matrix')
 
     def __init__(self, rows, cols, flat):
         self.rows, self.cols, self.flat = rows, cols, tuple(flat)
+        self._matrix = None
 
     @property
     def shape(self):
@@ -29,9 +30,14 @@ class Array:
         return self.flat[j * self.rows + i]
 
     def matrix(self):
-        """As a SymPy ImmutableMatrix, for linear algebra."""
-        return _sp.ImmutableMatrix(self.rows, self.cols,
-                                   lambda i, j: self.flat[j * self.rows + i])
+        """As a SymPy ImmutableMatrix, for linear algebra: made once and kept,
+        as the array never changes (the adapter keeps the payload with the
+        value, so det, inv and \\ of one value build it once)."""
+        if self._matrix is None:
+            rows, flat = self.rows, self.flat
+            self._matrix = _sp.ImmutableMatrix(
+                rows, self.cols, [flat[j * rows + i] for i in range(rows) for j in range(self.cols)])
+        return self._matrix
 
     def __eq__(self, other):
         return isinstance(other, Array) and self.shape == other.shape and self.flat == other.flat
