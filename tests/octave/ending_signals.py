@@ -1,6 +1,8 @@
 """SIGTERM, SIGHUP and SIGQUIT end Octave during a long sym call as they do
 during an Octave loop: within seconds, with the status Octave gives and the
-workspace saved as Octave saves it.
+workspace saved as Octave saves it. So does SIGINT, which ends Octave run
+with --eval (Octave's handler calls exit() on the thread that took it,
+while the interpreter thread is inside Python).
 
     python3 ending_signals.py path/to/octave-cli path/to/build/octave
 """
@@ -45,7 +47,8 @@ def ended(code, sig):
                 os.path.exists(os.path.join(folder, "octave-workspace")))
 
 
-runs = [(code, sig) for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGINT)
+runs = [(code, sig) for sig in SIGNALS
         for code in [OCTAVE_LOOP] + SYM_CALLS[: 2 if sig == signal.SIGTERM else 1]]
 results = {}
 
@@ -67,7 +70,7 @@ for r in results.values():
     if isinstance(r, BaseException):
         sys.exit(str(r))
 failed = False
-for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+for sig in SIGNALS:
     expected = results[OCTAVE_LOOP, sig]
     if expected[0] is None:
         sys.exit(f"{sig.name} did not end an Octave loop within {SECONDS} s")
@@ -85,4 +88,4 @@ for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             failed = True
 if failed:
     sys.exit(1)
-print("SIGTERM, SIGHUP and SIGQUIT ended the sym calls as they end an Octave loop")
+print("SIGTERM, SIGHUP, SIGQUIT and SIGINT ended the sym calls as they end an Octave loop")

@@ -22,6 +22,7 @@
 #include <octave/ov-builtin.h>
 
 #include <malloc.h>
+#include <pthread.h>
 
 namespace kuloct {
 
@@ -126,9 +127,17 @@ void installOwnFunctions(octave::interpreter &interp, bool install) {
 }
 
 // Python ends after Octave has dropped its values, as the last static object
-// of this library goes.
+// of this library goes: on the interpreter thread, which runs Python. Octave
+// ends a script at a signal by exit() on the thread that took it (an
+// OpenBLAS thread, say) while the interpreter thread may be inside Python:
+// ending Python under it would crash the process, so there Python is left
+// to end with it.
+const pthread_t loadingThread = pthread_self(); // the interpreter's: it loads the library
 struct PythonEnd {
-  ~PythonEnd() { kulpy::finalize(); }
+  ~PythonEnd() {
+    if (pthread_equal(pthread_self(), loadingThread) != 0)
+      kulpy::finalize();
+  }
 } pythonEnd;
 
 // The values of the types and the functions installed here run code of this
