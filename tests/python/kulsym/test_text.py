@@ -334,6 +334,7 @@ HOSTILE_FILES = [
     'kulsym-saved 2 sym 1 1\nq 3 2\ni 1000000000\np 0 1\n= 2',
     'kulsym-saved 2 sym 1 1\ni 2\ni 600000\np 0 1\ni 3\ni 400000\np 3 4\nm 2 5\n= 6',
     'kulsym-saved 2 sym 1 1\nf 0 3 -1 2 1000000000\n= 0',
+    'kulsym-saved 2 sym 1 1\ni 1\ni 1000000000\nk Float 0 1\n= 2',
     'kulsym-saved 2 sym 0 9223372036854775807\n=',
     'kulsym-saved 2 sym 1 1\ns x -\n' + ''.join(f'a {k} {k}\n' for k in range(60)) + '= 60',
     'kulsym-saved 2 sym 1 1\ns x -\n' + ''.join(f'k sin {k}\n' for k in range(3000)) + '= 3000',

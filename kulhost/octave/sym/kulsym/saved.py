@@ -459,10 +459,15 @@ class _Reader:
             if not name.isidentifier():
                 raise _Refused(f"'{name[:30]}' is not a function name")
             return sp.Function(name)(*args, evaluate=False)
-        cls = _class_named(name)
+        cls = _class_named(name) if name not in _OWN_CODES else None
         if cls is None:
             raise _Refused(f"'{name[:30]}' is not a class a sym value is made of")
         return _built(cls, args, self.budget, True)
+
+
+# Classes the node form writes by codes of their own, with their checks (a
+# Float of nodes would take its precision unchecked).
+_OWN_CODES = frozenset(('Integer', 'Rational', 'Float', 'Symbol', 'Dummy', 'Function'))
 
 
 def _node_value(text):
