@@ -315,9 +315,7 @@ def _srepr_text(value):
 def _int(token):
     body = token[1:] if token[:1] == '-' else token
     if body[:2] == '0x':
-        if len(body) > LIMIT_BITS // 4 + 3:
-            raise _Refused('a number over the limit')
-        n = int(body, 16)
+        n = _hex(body[2:])
     elif body.isdigit() and body.isascii():
         if len(body) > 4000:
             raise _Refused('a number over the limit')
@@ -332,6 +330,8 @@ def _int(token):
 def _hex(token):
     if len(token) > LIMIT_BITS // 4 + 1:
         raise _Refused('a number over the limit')
+    if not token.isalnum() or not token.isascii():
+        raise _Refused(f"'{token[:20]}' is not a hex number")
     try:
         return int(token, 16)
     except ValueError:
@@ -391,9 +391,12 @@ class _Reader:
                     if depths[k] > depth:
                         depth = depths[k]
                     weight += weights[k]
-                    if commutative is not False:
+                    if commutative is not False:  # fuzzy and: False wins, then None
                         c = a.is_commutative
-                        commutative = None if c is None else (commutative and c)
+                        if c is False:
+                            commutative = False
+                        elif c is None:
+                            commutative = None
                 depth += 1
                 if depth > LIMIT_DEPTH:
                     raise _Refused('a value nested too deeply')
