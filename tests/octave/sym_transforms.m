@@ -39,6 +39,8 @@ check_cases ({
   'fourier (exp (-x^2))',                  sqrt(sym(pi))*exp(-w^2/4)
   'fourier (exp (-abs (x)))',              2/(w^2 + 1)
   'fourier (dirac (x))',                   sym(1)
+  'fourier (a*abs (t))',                   -2*a/w^2
+  'fourier (abs (3*x))',                   -6/w^2
   'fourier (dirac (x - 3))',               exp(-3i*w)
   'fourier (sym (1), x, w)',               2*sym(pi)*dirac(w)
   'fourier (heaviside (x)*exp (-x), x, w)', 1/(1 + 1i*w)
@@ -61,6 +63,9 @@ check_cases ({
   % ztrans: n -> z; z the variable: w; iztrans back: z -> n; n the variable: k
   'ztrans (sym (1))',                      z/(z - 1)
   'ztrans (n)',                            z/(z - 1)^2
+  'ztrans (heaviside (n - 3), n, z)',      (1/(z - 1) + sym(1)/2)/z^3
+  'ztrans (heaviside (n + 2), n, z)',      z/(z - 1)
+  'ztrans (n*heaviside (n - 1), n, z)',    z/(z - 1)^2 - 1/(2*z)
   'ztrans (n^2)',                          z*(z + 1)/(z - 1)^3
   'ztrans (a^n)',                          z/(z - a)
   'ztrans (sin (n))',                      z*sin(sym(1))/(z^2 - 2*z*cos(sym(1)) + 1)

@@ -137,6 +137,8 @@ def _fourier_term(e, x, w):
         a = sp.solve(e.args[0], x)
         if len(a) == 1 and sp.diff(e.args[0], x).is_number:
             return sp.exp(-sp.I * a[0] * w) / abs(sp.diff(e.args[0], x))
+    if isinstance(e, sp.Abs) and (e.args[0] / x).is_number and not (e.args[0] / x).has(x):
+        return -2 * abs(e.args[0] / x) / w ** 2     # |k*x|: -2*|k|/w^2, as a distribution
     if isinstance(e, sp.Heaviside):
         # a step at c: pi*dirac(w) - 1i*exp(-1i*c*w)/w (the impulse times
         # exp(-1i*c*w) is the impulse: that factor is 1 at w = 0)
@@ -333,7 +335,30 @@ def _ztrans_by_rules(e, n, z):
     return sp.factor(sp.cancel(const * F))
 
 
+def _delayed_step(e, n):
+    """(c, rest) of e = rest*heaviside(n - c) for an integer c, or None."""
+    for f in sp.Mul.make_args(e):
+        if isinstance(f, sp.Heaviside):
+            c = n - f.args[0]
+            if c.is_Integer:
+                return c, f, sp.Mul(*(g for g in sp.Mul.make_args(e) if g is not f))
+    return None
+
+
 def _ztrans_term(e, n, z):
+    delayed = _delayed_step(e, n)
+    if delayed is not None:
+        # over n >= 0 a step at c < 0 is 1; at c >= 0 it is its value at 0
+        # (heaviside(0)) at n = c and 1 after: the rest's transform from c + 1
+        c, step, rest = delayed
+        if c < 0:
+            return _ztrans_term(rest, n, z)
+        m = sp.Dummy(n.name, integer=True)
+        later = _linear(_ztrans_term)(sp.expand(rest.subs(n, m + c + 1)), m, z)
+        if later.has(m):            # held
+            return _held('ztrans')(e, n, z)
+        return sp.factor(sp.cancel(step.subs(n, c) * rest.subs(n, c) * z ** -c
+                                   + z ** -(c + 1) * later))
     by_rules = _ztrans_by_rules(e, n, z)
     if by_rules is not None:
         return by_rules
