@@ -42,6 +42,8 @@ check_cases ({
   'rs',                                    sym(pi)*sym('k')
   'rp',                                    sym('k')
   'rc',                                    'in(k, ''integer'')'
+  'subs (solve (sin (a*x) == 1, x, ''ReturnConditions'', true).x, sym (''k''), 1)', 5*sym(pi)/(2*a)
+  'solve (sin (a*x) == 1, x, ''ReturnConditions'', true).parameters', sym('k')
   'solve (x > 2, x, ''ReturnConditions'', true)', ...
       struct('x', x, 'parameters', x, 'conditions', '2 < x')
   % vpasolve: all roots of a polynomial, or one from a start or in a range

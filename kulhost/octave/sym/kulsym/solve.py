@@ -112,6 +112,12 @@ def _from_solution_set(solutions, k):
     if isinstance(solutions, sp.ImageSet) and solutions.base_set == sp.S.Integers:
         n = solutions.lamda.variables[0]
         return [(solutions.lamda.expr.subs(n, k), sp.Contains(k, sp.S.Integers))]
+    if isinstance(solutions, sp.ConditionSet) and solutions.sym not in solutions.condition.free_symbols:
+        # sin(C*x) == 1: the family where C ~= 0, the condition on the constant kept
+        pairs = _from_solution_set(solutions.base_set, k)
+        if pairs is None:
+            return None
+        return [(v, sp.And(c, solutions.condition)) for v, c in pairs]
     if isinstance(solutions, sp.Union):
         found = []
         for part in solutions.args:
