@@ -98,6 +98,9 @@ check_cases ({
   'sym2poly (sym (1)/2*x^2 + 3)',          [0.5 0 3]
   'poly2sym ([1 2 3])',                    x^2 + 2*x + 3
   'poly2sym (sym ([1 -1/2]), y)',          y - sym(1)/2
+  'polynomialDegree (x^3*y + y^2)',        sym(4)
+  'polynomialDegree (x^3*y + y^2, y)',     sym(2)
+  'polynomialDegree (sym (7))',            sym(0)
   % sides of relations, isolate, piecewise
   'lhs (x + 1 == 2*y)',                    x + 1
   'rhs (x + 1 == 2*y)',                    2*y
@@ -131,6 +134,7 @@ check_errors ({
   'q = rewrite (sin (x), ''nonsense'')'
   'q = coeffs (sin (x), x)'
   'q = sym2poly (x*y)'
+  'q = polynomialDegree (sin (x))'
   'q = poly2sym (''abc'')'
   'q = lhs (x + 1)'
   'q = piecewise (x, 1)'

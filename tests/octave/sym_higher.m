@@ -164,6 +164,20 @@ check_cases ({
   'atan2 (sym (1), sym (1))',              sym(pi)/4
   'abs (sym (-3))',                        sym(3)
   'conj (sym (2 + 3i))',                   sym(2 - 3i)
+  % in degrees, exact where the radian forms are
+  'sind (sym (30))',                       half
+  'cosd (sym ([60 90]))',                  [half, sym(0)]
+  'tand (sym (45)) + cotd (sym (45))',     sym(2)
+  'secd (sym (60)) + cscd (sym (30))',     sym(4)
+  'sind (x)',                              sin(sym(pi)*x/180)
+  'asind (half) + acosd (half)',           sym(90)
+  'atand (sym (1)) + acotd (sym (1))',     sym(90)
+  'asecd (sym (2)) + acscd (sym (2))',     sym(90)
+  'atan2d (sym (1), -1)',                  sym(135)
+  'cbrt (sym (-27))',                      sym(-3)
+  'gammaln (sym (5))',                     log(sym(24))
+  'lgamma (x)',                            'gammaln(x)'
+  'sind (30)',                             0.5
   % finite, infinite, NaN: exactly one holds for each element
   'isfinite ([sym(1), sym(Inf), sym(NaN), 1i*sym(Inf)])', logical([1 0 0 0])
   'isinf ([sym(1), sym(-Inf), sym(NaN), 1i*sym(Inf)])',   logical([0 1 0 1])
@@ -189,5 +203,8 @@ check_errors ({
   'r = powermod (sym (2), 3, 0)'
   'r = gamma (sym ([1 2]), sym ([1 2 3]))'
   'r = jacobiP (1, x)'
+  'r = sind (x, 2)'
+  'r = atan2d (x)'
+  'r = gammaln (x, 2)'
 });
 exist ('r')

@@ -29,6 +29,8 @@ Rc = chol (S);
 [sorted, order] = sort (sym ([3 1 2]));
 [rr, cc] = find (sym ([0 1; 1 0]));
 [r4, c4, v4] = find (sym ([0 1 0 2; 3 0 0 4]));
+[uc, uia, uic] = unique ([y; x; y]);
+[mtf, mloc] = ismember ([x 3], [y x 3 x]);
 
 check_cases ({
   % determinant, inverse, rank, trace
@@ -174,6 +176,34 @@ check_cases ({
   'colon (sym (1)/2, 2)',                  [sym(1)/2, sym(3)/2]
   'colon (x, x + 2)',                      [x, x + 1, x + 2]
   'colon (sym (0), 2, 4)',                 sym([0 2 4])
+  % sets: each element once, sorted as sort orders them; rows stay rows
+  'unique ([y x y 1])',                    [sym(1), x, y]
+  'unique ([y; x; y], ''stable'')',        [y; x]
+  'uc',                                    [x; y]
+  'uia',                                   [2; 1]
+  'uic',                                   [2; 1; 2]
+  'union ([x y], [y 1])',                  [sym(1), x, y]
+  'union ([x; y], 1)',                     [sym(1); x; y]
+  'intersect (sym ([1 2 3]), [2 3 4])',    sym([2 3])
+  'setdiff ([x y 1], 1)',                  [x, y]
+  'setxor ([x y], [y 1])',                 [sym(1), x]
+  'isempty (setxor (children (2*x + x*x + sin (y)), [2*x x*x sin(y)]))', true
+  'ismember (x, [y x])',                   true
+  'ismember ([x 3], [1 2])',               logical([0 0])
+  'mloc',                                  [2 3]
+  'size (intersect ([x y], [a b]))',       [1 0]
+  % built from sizes and vectors, exact
+  'adjoint ([a b; x y])',                  [y, -b; -x, a]
+  'adjoint (M)*M',                         det(M)*sym(eye(2))
+  'pinv (sym ([1 2; 2 4]))',               sym([1 2; 2 4])/25
+  'pinv (M)',                              inv(M)
+  'cond (sym ([2 0; 0 1]))',               sym(2)
+  'cond (M, 1)',                           sym(21)
+  'cond (sym ([1 2; 2 4]))',               sym(Inf)
+  'toeplitz ([a b x])',                    [a, b, x; b, a, b; x, b, a]
+  'toeplitz ([a; b; x], [a y])',           [a, y; b, a; x, b]
+  'hilb (sym (3))',                        1./sym([1 2 3; 2 3 4; 3 4 5])
+  'invhilb (sym (4))*hilb (sym (4))',      sym(eye(4))
 });
 
 % inv of a singular matrix warns and gives no usable result
@@ -193,5 +223,11 @@ check_errors ({
   'r = max (x > 0)'
   'r = vertcat (x, [y 1])'
   'r = reshape ([x y], 3, 1)'
+  'r = unique (x, ''rows'')'
+  'r = union ([x y], {''a''})'
+  'r = ismember (x)'
+  'r = adjoint (sym ([1 2 3]))'
+  'r = toeplitz (M)'
+  'r = hilb (sym (1)/2)'
 });
 exist ('r')

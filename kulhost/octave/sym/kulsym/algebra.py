@@ -589,6 +589,25 @@ def _sym2poly(p):
     return Numbers(1, len(values), values)
 
 
+@_octave_function('polynomialDegree', help='''
+-- polynomialDegree (P)
+-- polynomialDegree (P, VARS)
+The degree of a polynomial (its total degree in VARS, all of symvar (P) by
+default), a sym integer; 0 for a constant.
+
+    syms x y
+    polynomialDegree (x^3*y + y^2)      % 4
+    polynomialDegree (x^3*y + y^2, y)   % 2
+''')
+def _polynomial_degree(p, variables=None):
+    e = _scalar('polynomialDegree', p, 'P')
+    variables = _symvar(p) if variables is None else _variables('polynomialDegree', variables)
+    if not variables:
+        return sp.Integer(0)
+    degree = _polynomial('polynomialDegree', e, variables).total_degree()
+    return sp.Integer(max(degree, 0))
+
+
 @_octave_function('poly2sym', help='''
 -- poly2sym (C)
 -- poly2sym (C, VAR)

@@ -148,6 +148,32 @@ ELEMENTARY.update({
 })
 
 
+# In degrees: the functions of x*pi/180, the inverses' angles times 180/pi,
+# exact where the radian forms are (sind (sym (30)) is 1/2).
+def _of_degrees(f):
+    return lambda x: f(x * _sp.pi / 180)
+
+
+def _in_degrees(f):
+    return lambda x: f(x) * 180 / _sp.pi
+
+
+for _name, _what in _TRIG.items():
+    ELEMENTARY[_name + 'd'] = (_of_degrees(getattr(_sp, _name)), 1, f'{_what} of an angle in degrees',
+                               f'{_name}d (sym (60))')
+    ELEMENTARY['a' + _name + 'd'] = (_in_degrees(getattr(_sp, 'a' + _name)), 1,
+                                     f'Inverse {_what.lower()}, the angle in degrees',
+                                     f'a{_name}d (sym (1))')
+ELEMENTARY.update({
+    'atan2d': (lambda y, x: _sp.atan2(y, x) * 180 / _sp.pi, 2,
+               'Four-quadrant inverse tangent of Y/X in degrees', 'atan2d (sym (1), -1)  % 135'),
+    'cbrt': (lambda x: Nthroot(x, 3), 1, 'Real cube root', 'cbrt (sym (-27))     % -3'),
+    'gammaln': (_sp.loggamma, 1, 'Logarithm of the gamma function', 'gammaln (sym (5))    % log(24)'),
+    'lgamma': (_sp.loggamma, 1, 'Logarithm of the gamma function (gammaln)',
+               'lgamma (sym (5))     % log(24)'),
+})
+
+
 def _elementary_row(name, function, arity):
     if arity == 1:
         def row(a, *more):
@@ -161,7 +187,7 @@ def _elementary_row(name, function, arity):
                 raise Error(f'{name}: X must be a sym value or a number')
             return _map_payload(function, a)
         return row
-    if name == 'atan2':
+    if name in ('atan2', 'atan2d'):
         usage = 'Y, X'
     elif name == 'nthroot':
         usage = 'X, N'
@@ -177,7 +203,7 @@ def _elementary_row(name, function, arity):
 
 
 def _elementary_help(name, arity, what, example):
-    usage = {'atan2': 'Y, X', 'nthroot': 'X, N'}.get(name, 'A, B' if arity == 2 else 'X')
+    usage = {'atan2': 'Y, X', 'atan2d': 'Y, X', 'nthroot': 'X, N'}.get(name, 'A, B' if arity == 2 else 'X')
     return f'''
 -- {name} ({usage})
 {what}; element by element on sym values{' (scalars expand, as in Octave)' if arity == 2 else ''}.

@@ -14,9 +14,10 @@ import sympy as sp
 
 from . import numbers
 from .errors import Error, warn
-from .payloads import Array, Numbers, SymFun, array, from_matrix, parts
+from .payloads import Array, Column, Numbers, SymFun, array, from_matrix, parts
 from .table import call, octave_function
 from .elementwise import elementwise
+from .compat import laplace_adjugate
 from .operators import determinant, inverse
 
 
@@ -727,6 +728,110 @@ def norm(A, p=None):
     raise Error("norm: a matrix norm needs P = 1, 2, Inf or 'fro'")
 
 
+@octave_function('adjoint', help='''
+-- adjoint (A)
+Classical adjoint (adjugate) of a square sym matrix: the transposed
+cofactors, so that A*adjoint(A) = det(A)*eye(n); 1 for a scalar.
+    syms a b c d
+    adjoint ([a b; c d])    % [d, -b; -c, a]
+''')
+def adjoint(A):
+    M = _square('adjoint', A)
+    if M.rows <= 1:
+        return sp.Integer(1) if M.rows else Array(0, 0, ())
+    return from_matrix(laplace_adjugate(M))
+
+
+@octave_function('pinv', help='''
+-- pinv (A)
+Moore-Penrose pseudoinverse of a sym matrix, exact (the inverse of an
+invertible one).
+    pinv (sym ([1 2; 2 4]))  % [1/25, 2/25; 2/25, 4/25]
+''')
+def pinv(A):
+    M = _matrix('pinv', A)
+    if M.rows * M.cols == 0:
+        return Array(M.cols, M.rows, ())
+    return from_matrix(M.pinv().applyfunc(sp.simplify))
+
+
+@octave_function('cond', help='''
+-- cond (A)
+-- cond (A, P)
+Condition number of a square sym matrix in the P-norm (norm's P: 2, the
+default, 1, Inf or 'fro'): norm(A, P)*norm(inv(A), P); Inf for a singular one.
+    cond (sym ([2 0; 0 1]))  % 2
+''')
+def cond(A, p=None):
+    M = _square('cond', A)
+    if M.rows == 0:
+        return sp.Integer(0)
+    inverted = inverse(M)
+    if inverted is None or any(e.has(sp.zoo, sp.nan) for e in inverted):
+        return sp.oo
+    args = [] if p is None else [p]
+    return sp.simplify(norm(from_matrix(M), *args) * norm(from_matrix(inverted), *args))
+
+
+@octave_function('toeplitz', help='''
+-- toeplitz (R)
+-- toeplitz (C, R)
+Toeplitz sym matrix with first column C and first row R (C(1) wins where
+they differ, with a warning); of R alone the symmetric one.
+    syms a b c
+    toeplitz ([a b c])      % [a, b, c; b, a, b; c, b, a]
+''')
+def toeplitz(C, R=None):
+    column = _elements('toeplitz', C, 'C')
+    if R is None:
+        row = column
+    else:
+        row = _elements('toeplitz', R, 'R')
+    for shape in (column, row):
+        if shape[0] != 1 and shape[1] != 1 and shape[0] * shape[1] != 0:
+            raise Error('toeplitz: C and R must be vectors')
+    c, r = column[2], row[2]
+    if not c or not r:
+        return Array(len(c), len(r), ())
+    if R is not None and c[0] != r[0]:
+        warn('toeplitz: column wins diagonal conflict')
+    return array(len(c), len(r), (c[i - j] if i >= j else r[j - i]
+                                  for j in range(len(r)) for i in range(len(c))))
+
+
+def _size_argument(name, n):
+    n = _payload(n)
+    if not isinstance(n, sp.Integer) or n < 0:
+        raise Error(f'{name}: N must be a nonnegative integer')
+    return int(n)
+
+
+@octave_function('hilb', help='''
+-- hilb (N)
+The N x N Hilbert matrix, exact: H(i, j) = 1/(i + j - 1).
+    hilb (sym (2))          % [1, 1/2; 1/2, 1/3]
+''')
+def hilb(n):
+    n = _size_argument('hilb', n)
+    return array(n, n, (sp.Rational(1, i + j + 1) for j in range(n) for i in range(n)))
+
+
+@octave_function('invhilb', help='''
+-- invhilb (N)
+The inverse of the N x N Hilbert matrix, exact (its entries are integers).
+    invhilb (sym (2))       % [4, -6; -6, 12]
+''')
+def invhilb(n):
+    n = _size_argument('invhilb', n)
+    b = sp.binomial
+
+    def entry(i, j):   # 1-based
+        return ((-1) ** (i + j) * (i + j - 1) * b(n + i - 1, n - j) * b(n + j - 1, n - i)
+                * b(i + j - 2, i - 1) ** 2)
+    return array(n, n, (sp.Integer(entry(i, j)) for j in range(1, n + 1)
+                        for i in range(1, n + 1)))
+
+
 # ---- building and rearranging arrays --------------------------------------------------
 
 
@@ -1164,6 +1269,177 @@ def sort(A, *args, nargout=1):
         return (B,)
     _, _, indices = parts(_rebuilt(rows, cols, dim, index_lines))
     return B, _doubles(rows, cols, indices)
+
+
+# ---- sets: unique, union, intersect, setdiff, setxor, ismember -------------------------
+#
+# Elements are the same when they are the same expression (as isequal finds
+# them); results are sorted as sort orders them, or with 'stable' in the order
+# of first appearance. A result is a row when every input is a row (or empty),
+# else a column; the index outputs are columns of doubles.
+
+
+def _set_options(name, args, choices=('sorted', 'stable')):
+    """The options of a set function: whether 'stable' was given."""
+    stable = False
+    for arg in args:
+        stable = _option(name, arg, choices) == 'stable'
+    return stable
+
+
+def _set_elements(name, value, what):
+    """(rows, cols, flat) of a set function's argument: a sym or numeric
+    array, or a cell of sym scalars (as children gives them)."""
+    if not isinstance(value, list):
+        return _elements(name, value, what)
+    if isinstance(value, Column):
+        rows, cols, items = len(value), 1, list(value)
+    elif value and all(isinstance(line, list) for line in value):
+        rows, cols = len(value), len(value[0])
+        items = [value[i][j] for j in range(cols) for i in range(rows)]
+    else:
+        rows, cols, items = 1, len(value), list(value)
+    if not all(isinstance(e, sp.Basic) for e in items):
+        raise Error(f'{name}: {what} must be a sym or numeric array or a cell of sym scalars')
+    return rows, cols, tuple(items)
+
+
+def _first_places(flat):
+    """Each distinct element with the 0-based index of its first appearance."""
+    places = {}
+    for k, e in enumerate(flat):
+        places.setdefault(e, k)
+    return places
+
+
+def _in_set_order(elements, stable, places):
+    if stable:
+        return sorted(elements, key=places.__getitem__)
+    by_magnitude = _by_magnitude(elements)
+    return sorted(elements, key=lambda e: _SortKey(e, by_magnitude))
+
+
+def _set_result(elements, row):
+    n = len(elements)
+    return array(1, n, elements) if row else array(n, 1, elements)
+
+
+def _is_row_set(rows, cols):
+    return rows == 1 or rows * cols == 0 and rows == cols
+
+
+def _index_column(indices):
+    return _doubles(len(indices), 1, [k + 1 for k in indices])
+
+
+@octave_function('unique', nargout=True, help='''
+-- C = unique (A)
+-- C = unique (A, 'stable')
+-- [C, IA, IC] = unique (...)
+The distinct elements of a sym array, sorted as sort orders them (with
+'stable', in the order they first appear): a row for a row, else a column.
+IA, IC (columns of doubles): C = A(IA), A(:) = C(IC); IA the first
+appearance of each.
+    syms x y
+    unique ([y x y 1])          % [1, x, y]
+''')
+def unique(A, *options, nargout=1):
+    if nargout > 3:
+        raise Error('unique: called with too many outputs')
+    stable = _set_options('unique', options)
+    rows, cols, flat = _set_elements('unique', A, 'A')
+    places = _first_places(flat)
+    C = _in_set_order(list(places), stable, places)
+    where = {e: k for k, e in enumerate(C)}
+    outputs = (_set_result(C, rows == 1 and cols != 0),
+               _index_column([places[e] for e in C]),
+               _index_column([where[e] for e in flat]))
+    return outputs[:nargout]
+
+
+def _two_sets(name, A, B, options):
+    stable = _set_options(name, options)
+    ra, ca, fa = _set_elements(name, A, 'A')
+    rb, cb, fb = _set_elements(name, B, 'B')
+    row = _is_row_set(ra, ca) and _is_row_set(rb, cb) and (ra * ca or rb * cb)
+    return stable, bool(row), fa, fb
+
+
+def _set_of(name, A, B, options, keep, nargout):
+    """The elements of A and of B (0-based places: A's, then B's after them)
+    that keep(in A, in B) accepts, each once; with the indices IA, IB."""
+    if nargout > 3:
+        raise Error(f'{name}: called with too many outputs')
+    stable, row, fa, fb = _two_sets(name, A, B, options)
+    in_a, in_b = _first_places(fa), _first_places(fb)
+    places = dict(in_a)
+    for e, k in in_b.items():
+        places.setdefault(e, len(fa) + k)
+    C = _in_set_order([e for e in places if keep(e in in_a, e in in_b)], stable, places)
+    if nargout == 1:
+        return (_set_result(C, row),)
+    if name == 'intersect':
+        ia, ib = [in_a[e] for e in C], [in_b[e] for e in C]
+    else:
+        ia = [in_a[e] for e in C if e in in_a]
+        ib = [in_b[e] for e in C if e not in in_a]
+    return (_set_result(C, row), _index_column(ia), _index_column(ib))[:nargout]
+
+
+_SET_HELP = '''
+-- C = {0} (A, B)
+-- C = {0} (A, B, 'stable')
+-- [C, IA, IB] = {0} (...)
+{1} of the elements of sym arrays A and B, each once, sorted as sort
+orders them (with 'stable', in the order they first appear, A's first): a
+row when A and B are rows, else a column. IA, IB (columns of doubles) {2}.
+    syms x y
+    {0} ([x y], [y 1])
+'''
+
+
+@octave_function('union', nargout=True, help=_SET_HELP.format(
+    'union', 'The union', 'give where C\'s elements are in A and, for those not in A, in B'))
+def union(A, B, *options, nargout=1):
+    return _set_of('union', A, B, options, lambda a, b: a or b, nargout)
+
+
+@octave_function('intersect', nargout=True, help=_SET_HELP.format(
+    'intersect', 'The intersection', 'give where C\'s elements are in A and in B'))
+def intersect(A, B, *options, nargout=1):
+    return _set_of('intersect', A, B, options, lambda a, b: a and b, nargout)
+
+
+@octave_function('setdiff', nargout=True, help=_SET_HELP.format(
+    'setdiff', 'The difference (in A, not in B)', 'give where C\'s elements are in A; IB is empty'))
+def setdiff(A, B, *options, nargout=1):
+    return _set_of('setdiff', A, B, options, lambda a, b: a and not b, nargout)
+
+
+@octave_function('setxor', nargout=True, help=_SET_HELP.format(
+    'setxor', 'The symmetric difference (in one of A, B only)',
+    'give where C\'s elements are in A or in B'))
+def setxor(A, B, *options, nargout=1):
+    return _set_of('setxor', A, B, options, lambda a, b: a != b, nargout)
+
+
+@octave_function('ismember', nargout=True, help='''
+-- TF = ismember (A, S)
+-- [TF, LOC] = ismember (A, S)
+Whether each element of the sym array A is an element of S (logical, A's
+size); LOC (doubles) the lowest index in S of each, 0 where there is none.
+    syms x y
+    ismember (x, [y x])         % true
+''')
+def ismember(A, S, nargout=1):
+    if nargout > 2:
+        raise Error('ismember: called with too many outputs')
+    rows, cols, flat = _set_elements('ismember', A, 'A')
+    places = _first_places(_set_elements('ismember', S, 'S')[2])
+    found = _logicals(rows, cols, [e in places for e in flat])
+    if nargout == 1:
+        return (found,)
+    return found, _doubles(rows, cols, [places.get(e, -1) + 1 for e in flat])
 
 
 # ---- finding and judging elements -----------------------------------------------------

@@ -21,7 +21,7 @@ def _default_variable(expr):
 for _matlab, _cls in [
         ('abs', sp.Abs), ('conj', sp.conjugate), ('real', sp.re), ('imag', sp.im),
         ('angle', sp.arg), ('ceil', sp.ceiling), ('mod', sp.Mod),
-        ('xor', sp.Xor), ('implies', sp.Implies)]:
+        ('xor', sp.Xor), ('implies', sp.Implies), ('gammaln', sp.loggamma)]:
     register_name(_matlab, _cls)
 
 # Read only: MATLAB functions that are SymPy expressions, not classes.
@@ -29,7 +29,7 @@ for _matlab, _build in [
         ('sqrt', sp.sqrt),
         ('log2', lambda x: sp.log(x, 2)), ('log10', lambda x: sp.log(x, 10)),
         ('hypot', lambda x, y: sp.sqrt(sp.Abs(x)**2 + sp.Abs(y)**2)),
-        ('nchoosek', sp.binomial),
+        ('nchoosek', sp.binomial), ('lgamma', sp.loggamma),
         ('and', sp.And), ('or', sp.Or), ('not', sp.Not)]:
     register_name(_matlab, None, _build)
 register_name('sym', None, lambda v: parse_name_or_number(v) if isinstance(v, str) else v,
