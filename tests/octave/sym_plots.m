@@ -86,6 +86,7 @@ cases = {
   'ezsurf (sin (x) * y)',                           @(X, Y, Z, k) Z - sin (X) .* Y,          1e-12, {}
   'ezmesh (cos (x) * sin (y), [0 1])',              @(X, Y, Z, k) Z - cos (X) .* sin (Y),    1e-12, {}
   'ezcontour (x * exp (-x^2 - y^2))',               @(X, Y, Z, k) X .* exp (-X.^2 - Y.^2) - Z, 0.02, {}
+  'fplot (piecewise (0 <= x <= 1, x, 1 < x <= 2, 2 - x), [-1 3])', @(X, Y, Z, k) Y - min (X, 2 - X), 1e-12, {}
   % Octave's own plots of sym arrays of numbers, as their doubles
   'plot ([0 1 2], subs (x^2, x, [0 1 2]))',         @(X, Y, Z, k) Y - X.^2,                  0,     {}
   'plot (sym ([0 1 2]), 2*sym ([0 1 2]) + 1, ''r'')', @(X, Y, Z, k) Y - (2*X + 1),           0,     {'color'}

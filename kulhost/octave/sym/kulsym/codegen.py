@@ -53,6 +53,16 @@ class _NumericCode(OctaveCodePrinter):
         at_origin = expr.args[1] if len(expr.args) > 1 else sp.S.Half
         return f'((({x}) > 0) + {self._print(at_origin)}*(({x}) == 0))'
 
+    def _print_Piecewise(self, expr):
+        # without an otherwise value, NaN where no condition holds (as the
+        # value is there): 0 otherwise, plus 0/(any condition), which is NaN
+        # there alone (a NaN branch would spread through the products)
+        if expr.args[-1].cond is sp.true:
+            return super()._print_Piecewise(expr)
+        code = super()._print_Piecewise(sp.Piecewise(*expr.args, (0, True)))
+        held = self._print(sp.Or(*(c for _, c in expr.args)))
+        return f'({code} + 0./({held}))'
+
     def _print_DiracDelta(self, expr):
         # Inf where the argument is 0, else 0 (Inf^1 - 1 and Inf^0 - 1)
         return f'(Inf.^(({self._print(expr.args[0])}) == 0) - 1)'
