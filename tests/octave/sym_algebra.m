@@ -7,6 +7,8 @@ syms x y a b
 [C, T] = coeffs (3*x^2 + 2*x + 1);
 [Cx, Tx] = coeffs (a*x^2 + b*x*y, x);
 [Cb, Tb] = coeffs (a*x^2 + b*x*y, [x y]);
+[Fp, Fm] = factor (sym (360));
+[Gp, Gm] = factor (3*(x - 1)^2*(x + 1));
 pw = piecewise (x < 1, 0, x > 1, 2);
 H = int (x, 'Hold', true) + int (x*y, 'Hold', true);
 
@@ -39,6 +41,11 @@ check_cases ({
   'factor (x^2 - 2, ''FactorMode'', ''full'')', '[x + sqrt(2), x - sqrt(2)]'
   'double (subs (factor (x^2 - 2, ''FactorMode'', ''real''), x, 0))', [sqrt(2), -sqrt(2)]
   'double (subs (factor (x^2 + 1, ''FactorMode'', ''complex''), x, 0))', [1i, -1i]
+  'Fp',                                    sym([2 3 5])
+  'Fm',                                    [3 2 1]
+  'class (Fm)',                            'double'
+  'prod (Gp.^Gm)',                         3*(x - 1)^2*(x + 1)
+  'sort (Gm)',                             [1 1 2]
   % collect by a variable, several variables, an expression
   'collect ((x + 1)*(x + y))',             'x^2 + x*(y + 1) + y'
   'collect (x*y + x + y*x^2, y)',          'x + y*(x^2 + x)'
@@ -101,6 +108,9 @@ check_cases ({
   'polynomialDegree (x^3*y + y^2)',        sym(4)
   'polynomialDegree (x^3*y + y^2, y)',     sym(2)
   'polynomialDegree (sym (7))',            sym(0)
+  'poly2sym ([1 0 -1], sin (x))',          sin(x)^2 - 1
+  'sym2poly (a*x^2 + 3, x)',               [a, sym(0), sym(3)]
+  'sym2poly (x^2*y + 3*y, y)',             [x^2 + 3, sym(0)]
   % sides of relations, isolate, piecewise
   'lhs (x + 1 == 2*y)',                    x + 1
   'rhs (x + 1 == 2*y)',                    2*y
@@ -136,6 +146,10 @@ check_errors ({
   'q = sym2poly (x*y)'
   'q = polynomialDegree (sin (x))'
   'q = poly2sym (''abc'')'
+  'q = poly2sym ([1 2], x == 1)'
+  'q = sym2poly (x^2, x + 1)'
+  'q = sym2poly (x^2, x, 1)'
+  '[q, r, s] = factor (sym (6))'
   'q = lhs (x + 1)'
   'q = piecewise (x, 1)'
 });

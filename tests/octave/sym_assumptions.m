@@ -19,3 +19,7 @@ syms s t
 f5 = ilaplace(1, s, t); c = {t, heaviside(t)}; q.h = heaviside(t); k(t) = dirac(t) + t;
 syms t positive
 f5, c{2}, q.h, k, isAlways(c{1} > 0), subs(f5, t, 1)
+% several sets at once, and arrays of variables; a wrong set changes nothing
+syms u v, assume(u, 'integer', 'positive'), assumptions(u)
+assume([u v], 'real'), assumeAlso([u v], 'positive', 'integer'), assumptions(v)
+check_errors ({'assume (u, ''real'', 3)', 'assumeAlso (u, ''real'', ''clear'')'}), assumptions(u)

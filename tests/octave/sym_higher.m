@@ -63,6 +63,9 @@ check_cases ({
   'lambertw (x)',                          'lambertw(0, x)'
   'lambertw (-1, x)',                      'lambertw(-1, x)'
   'lambertw (sym (0))',                    sym(0)
+  'lambertw (-exp (sym (-1)))',            sym(-1)
+  'lambertw (-exp (-1))',                  -1
+  'lambertw (-1, -exp (-1))',              -1
   'heaviside (sym ([-1 0 2]))',            [sym(0), half, sym(1)]
   'dirac (sym (0))',                       sym(Inf)
   'dirac (1, x)',                          'dirac(1, x)'
@@ -162,6 +165,8 @@ check_cases ({
   'signIm (1 + 2i*sym (1))',               sym(1)
   'angle (sym (1i))',                      sym(pi)/2
   'atan2 (sym (1), sym (1))',              sym(pi)/4
+  'hypot (sym (1), sym (2), 2)',           sym(3)
+  'hypot ([sym(3) x], 4, 12)',             [sym(13), sqrt(abs(x)^2 + 160)]
   'abs (sym (-3))',                        sym(3)
   'conj (sym (2 + 3i))',                   sym(2 - 3i)
   % in degrees, exact where the radian forms are
@@ -192,6 +197,8 @@ check_cases ({
 
 % Plain numbers keep to doubles.
 gamma (5), besselj (0, 1), heaviside (0)
+% and single to single, as Octave's own functions do
+class (heaviside (single ([-1 0 1]))), class (lambertw (single (1))), class (heaviside (1))
 
 % Bad input names the function and what it expected; nothing is assigned.
 check_errors ({
@@ -206,5 +213,6 @@ check_errors ({
   'r = sind (x, 2)'
   'r = atan2d (x)'
   'r = gammaln (x, 2)'
+  'r = hypot (sym (1))'
 });
 exist ('r')

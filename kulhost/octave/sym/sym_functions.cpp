@@ -206,10 +206,18 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
     octave_value_list made = args;
     handlesMadeSym(interp, name, made);
     result = sym::call(name, made, nargout);
-    if (it->second.numeric && !takesSym(name, args))
-      for (octave_idx_type k = 0; k < result.length(); ++k)
+    if (it->second.numeric && !takesSym(name, args)) {
+      // as Octave's numeric functions: single in gives single out
+      bool single = false;
+      for (octave_idx_type k = 0; k < args.length(); ++k)
+        single = single || args(k).is_single_type();
+      for (octave_idx_type k = 0; k < result.length(); ++k) {
         if (isSym(result(k)))
           result(k) = result(k).as_double();
+        if (single && result(k).is_double_type())
+          result(k) = result(k).as_single();
+      }
+    }
     if (name == "pretty" && nargout == 0 && result.length() == 1 && result(0).is_string()) {
       octave_stdout << result(0).string_value() << '\n';
       return octave_value_list();

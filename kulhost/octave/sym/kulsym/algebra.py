@@ -174,30 +174,44 @@ def _factor_mode(name, args):
     return positional, mode
 
 
-@_octave_function('factor', help='''
+@_octave_function('factor', nargout=True, help='''
 -- factor (N)
 -- factor (F)
 -- factor (F, VARS)
 -- factor (F, 'FactorMode', MODE)
+-- [P, M] = factor (...)
 A row of factors. Of a sym integer (or rational): its primes ascending,
 with repetition (-1 first when negative). Of an expression: the factors
 irreducible over the rationals, the numeric content first, the
 denominator's factors as reciprocals; with VARS, the factors free of VARS
 multiplied into the first. 'FactorMode' is 'rational' (default), 'full'
 (exact linear factors where the roots are known), 'real' or 'complex'
-(floating-point roots).
+(floating-point roots). With two outputs, as Octave's factor of a number:
+each factor once in P and how often it occurs in M (a double row).
 
     factor (sym (-60))            % [-1, 2, 2, 3, 5]
     syms x y
     factor (2*x^2 - 2)            % [2, x - 1, x + 1]
     factor (y^2*x^2, x)           % [y^2, x, x]
+    [p, m] = factor (sym (60))    % p = [2, 3, 5], m = [2 1 1]
 ''')
-def _factor(f, *args):
+def _factor(f, *args, nargout=1):
+    _outputs('factor', nargout, 2)
+    factors = _factors(f, args)
+    if nargout < 2:
+        return (_row(factors),)
+    distinct = list(dict.fromkeys(factors))
+    counts = [float(factors.count(g)) for g in distinct]
+    return _row(distinct), Numbers(1, len(counts), counts)
+
+
+def _factors(f, args):
+    """The factors factor (F, ...) shows, as a list."""
     e = _scalar('factor', f)
     positional, mode = _factor_mode('factor', args)
     variables = _variables('factor', positional[0]) if positional else None
     if e.is_Rational:
-        return _row(_prime_factors(e))
+        return _prime_factors(e)
     if not isinstance(e, sp.Expr):
         raise Error('factor: F must be an expression or a number')
     numerator, denominator = sp.fraction(sp.together(e))
@@ -219,7 +233,7 @@ def _factor(f, *args):
         content *= sp.Mul(*free)
     if content != 1 or not factors:
         factors.insert(0, content)
-    return _row(factors)
+    return factors
 
 
 @_octave_function('collect', help='''
@@ -573,14 +587,23 @@ def _number(name, c):
 
 @_octave_function('sym2poly', help='''
 -- sym2poly (P)
+-- sym2poly (P, X)
 The coefficients of a polynomial in one variable with numeric coefficients,
-as a double row, highest degree first, zeros included.
+as a double row, highest degree first, zeros included. With the variable X,
+the coefficients of P as a polynomial in X, exact, as a sym row (they may
+hold other variables).
 
-    syms x
+    syms x a
     sym2poly (2*x^2 - 3)      % [2 0 -3]
+    sym2poly (a*x^2 + 3, x)   % [a, 0, 3]
 ''')
-def _sym2poly(p):
+def _sym2poly(p, *x):
+    if len(x) > 1:
+        raise Error('sym2poly: called as sym2poly (P) or sym2poly (P, X)')
     e = _scalar('sym2poly', p, 'P')
+    if x:
+        variable = _variable('sym2poly', x[0], 'X')
+        return _row(_polynomial('sym2poly', e, [variable]).all_coeffs())
     variables = _symvar(p)
     if len(variables) > 1:
         raise Error(f'sym2poly: P must be a polynomial in one variable, not in {len(variables)}')
@@ -611,8 +634,10 @@ def _polynomial_degree(p, variables=None):
 @_octave_function('poly2sym', help='''
 -- poly2sym (C)
 -- poly2sym (C, VAR)
+-- poly2sym (C, EXPR)
 The polynomial in VAR (x by default) whose coefficients, highest degree
-first, are the elements of C (doubles taken exactly).
+first, are the elements of C (doubles taken exactly); with an expression,
+the same polynomial of it (poly2sym ([1 0], sin (x)) is sin(x)).
 
     poly2sym ([1 0 -2])         % x^2 - 2
     syms t
@@ -629,7 +654,9 @@ def _poly2sym(c, var=None):
             raise Error(f"poly2sym: '{var}' is not a variable name")
         x = sp.Symbol(var)
     else:
-        x = _variable('poly2sym', var)
+        x = _scalar('poly2sym', var, 'VAR')
+        if not isinstance(x, sp.Expr):
+            raise Error('poly2sym: VAR must be a symbolic variable or expression')
     n = len(coefficients)
     return sp.Add(*(a * x ** (n - 1 - k) for k, a in enumerate(coefficients)))
 

@@ -307,7 +307,11 @@ def _assume_row(name, replace):
     @_keeps_assumptions_on_error
     def assume(target, sets=None, *rest):
         if rest:
-            raise Error(f'{name}: called with too many inputs')
+            # several sets at once: assume (x, 'real', 'positive')
+            if not all(isinstance(s, str) and s != 'clear' for s in (sets,) + rest):
+                raise Error(f"{name}: called as {name} (EXPR, SET, ...) with each SET a name "
+                            "such as 'real' or 'positive'")
+            sets = [sets, *rest]
         if sets == 'clear':
             if not replace:
                 raise Error("assumeAlso: 'clear' is for assume")
@@ -322,10 +326,11 @@ def _assume_row(name, replace):
 octave_function('assume', help='''
 -- assume (COND)
 -- assume (EXPR, SET)
+-- assume (EXPR, SET1, SET2, ...)
 -- assume (EXPR, 'clear')
 Assumes a condition on the variables in it (x > 0, 0 < x & x < 1, x ~= 0,
 in (x, 'integer')) or that EXPR lies in SET ('real', 'positive', 'integer',
-'rational', or a cell of several), replacing the earlier assumptions on those
+'rational', a cell of several, or several after EXPR), replacing the earlier assumptions on those
 variables; 'clear' drops them. Assumptions belong to the variable's name: every
 sym value in the workspace holding the variable follows.
 
@@ -336,6 +341,7 @@ sym value in the workspace holding the variable follows.
 octave_function('assumeAlso', help='''
 -- assumeAlso (COND)
 -- assumeAlso (EXPR, SET)
+-- assumeAlso (EXPR, SET1, SET2, ...)
 Adds a condition to the assumptions on its variables, keeping the earlier ones
 (see assume); contradicting assumptions are an error.
 

@@ -1,4 +1,5 @@
 """The elementary functions, a row of the table each, element by element."""
+import functools as _functools
 import sympy as _sp
 
 from .errors import Error
@@ -195,15 +196,20 @@ def _elementary_row(name, function, arity):
         usage = 'A, B'
 
     def row(*args):
+        if name == 'hypot' and len(args) > 2:
+            # as Octave's own: hypot (A, B, C, ...) is hypot (hypot (A, B), C, ...)
+            return _functools.reduce(row, args)
         if len(args) != 2:
-            raise Error(f'{name}: called with {len(args)} inputs, expected 2 ({usage})')
+            more = ' or more' if name == 'hypot' else ''
+            raise Error(f'{name}: called with {len(args)} inputs, expected 2{more} ({usage})')
         operate = _with_symfuns(name, lambda a, b: elementwise(name, function, a, b))
         return operate(*args)
     return row
 
 
 def _elementary_help(name, arity, what, example):
-    usage = {'atan2': 'Y, X', 'atan2d': 'Y, X', 'nthroot': 'X, N'}.get(name, 'A, B' if arity == 2 else 'X')
+    usage = {'atan2': 'Y, X', 'atan2d': 'Y, X', 'nthroot': 'X, N', 'hypot': 'A, B, ...'}.get(
+        name, 'A, B' if arity == 2 else 'X')
     return f'''
 -- {name} ({usage})
 {what}; element by element on sym values{' (scalars expand, as in Octave)' if arity == 2 else ''}.

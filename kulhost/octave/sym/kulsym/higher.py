@@ -51,6 +51,18 @@ class zetaDerivative(sp.Function):
         return sp.Expr._from_mpmath(value, prec)
 
 
+# -1/e as a double is, exactly: what -exp (-1) gives in Octave
+_NEAREST_BRANCH_POINT = sp.Rational(float(-1 / sp.E))
+
+
+def _lambertw(x, k=None):
+    """LambertW, with the double nearest the branch point -1/e taken as it:
+    -1 on the branches 0 and -1 meeting there, not a value a rounding off."""
+    if x == _NEAREST_BRANCH_POINT and (k is None or k == 0 or k == -1):
+        return sp.S.NegativeOne
+    return sp.LambertW(x) if k is None else sp.LambertW(x, k)
+
+
 def _heaviside_at_origin():
     """The value heaviside takes at 0 (the interface's preference, 1/2 unless set)."""
     if isinstance(preferences, dict) and 'HeavisideAtOrigin' in preferences:
@@ -187,8 +199,9 @@ FORMS = {
     'dilog': ({1: lambda x: sp.polylog(2, 1 - x)}, ['X'],
               'Dilogarithm int(log(t)/(1 - t), 1, X) = polylog(2, 1 - X); dilog (1) is 0.'),
     'polylog': ({2: sp.polylog}, ['N, X'], 'Polylogarithm of order N.'),
-    'lambertw': ({1: sp.LambertW, 2: lambda k, x: sp.LambertW(x, k)}, ['X', 'K, X'],
-                 'Lambert W function (principal branch), or its branch K: W*exp(W) = X.'),
+    'lambertw': ({1: _lambertw, 2: lambda k, x: _lambertw(x, k)}, ['X', 'K, X'],
+                 'Lambert W function (principal branch), or its branch K: W*exp(W) = X; '
+                 'at the branch point -1/e (and the double nearest it, -exp (-1)) -1.'),
     'heaviside': ({1: _heaviside}, ['X'],
                   'Heaviside step function: 0 for X < 0, 1 for X > 0, 1/2 at 0.'),
     'dirac': ({1: _dirac, 2: lambda n, x: _dirac(x, n)}, ['X', 'N, X'],
