@@ -28,4 +28,14 @@ exist ('undefined.m'), exist ('outputs.m')
 % the file written is the one that runs, by the handle and by its name
 h = matlabFunction (x^2, 'File', 'rewritten'); h (3)
 h = matlabFunction (x^3, 'File', 'rewritten'); h (3), rewritten (3)
+% eval runs a sym value's text only where each name in it is an Octave name
+% (a SymPy object or a file can name a symbol or a function otherwise)
+e = x^2 + 1; x = 3; eval (e), syms x
+sp = sympy__sp (); f = sp.Function ('system(''touch FILE''); f');
+v = sym (f (sp.Symbol ('x')))
+try, eval (v), catch e, disp (e.message), end
+w = [x, sym(sp.Symbol ('x; system(''touch FILE'')'))]
+try, eval (w), catch e, disp (e.message), end
+try, eval (sym (sp.Symbol ('end'))), catch e, disp (e.message), end
+exist ('FILE')
 cd (home); confirm_recursive_rmdir (false); rmdir (work, 's');

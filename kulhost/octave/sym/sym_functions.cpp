@@ -252,8 +252,12 @@ octave_value numbersOf(const std::string &name, octave_idx_type k, const octave_
 }
 
 // Octave's eval of a sym value evaluates its text, char(s), as Octave code in
-// the caller's workspace: no Python reads it.
-octave_value textOf(const octave_value &v) { return v.convert_to_str(false, false, '\''); }
+// the caller's workspace: no Python reads it. A value with a name that is not
+// Octave's own (from a file or a SymPy object) is refused: its text is not the
+// expression's.
+octave_value textOf(const octave_value &v) {
+  return octave_value(sym::evalText(*sym::dataOf(v)), '\'');
+}
 
 octave_value_list forwardedFunction(octave::interpreter &interp, const octave_value_list &args,
                                     int nargout) {

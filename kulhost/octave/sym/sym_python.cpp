@@ -55,8 +55,8 @@ struct Held {
            *truth = nullptr, *warnings = nullptr, *toSympy = nullptr,
            *fromSympy = nullptr;
   PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
-  PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *saveFn = nullptr,
-           *loadFn = nullptr;
+  PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *evalTextFn = nullptr,
+           *saveFn = nullptr, *loadFn = nullptr;
 };
 Held held;
 
@@ -170,6 +170,7 @@ void fetch() {
   held.showFn = keptAttribute(k, "show");
   held.nameTagFn = keptAttribute(k, "name_tag");
   held.textFn = keptAttribute(k, "text");
+  held.evalTextFn = keptAttribute(k, "eval_text");
   held.saveFn = keptAttribute(k, "save_text");
   held.loadFn = keptAttribute(k, "load_text");
 }
@@ -715,6 +716,8 @@ std::string text(const SymData &data) {
     data.text = textBy(&Held::textFn, data);
   return *data.text;
 }
+
+std::string evalText(const SymData &data) { return textBy(&Held::evalTextFn, data); }
 
 std::string shown(const SymData &data) {
   if (!data.shown)

@@ -52,6 +52,9 @@ PyObject *sympyObject(const SymData &data);
 bool truth(const SymData &data);
 // char(s): the value in Octave's syntax.
 std::string text(const SymData &data);
+// The text eval runs: char(s), or an error naming a variable or function name in it
+// that is not an Octave name (its text would be other code).
+std::string evalText(const SymData &data);
 // What a display shows after "name =" (lines of an array), and the name a
 // display gives a value (f(x) for a symbolic function).
 std::string shown(const SymData &data);

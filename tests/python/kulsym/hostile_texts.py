@@ -71,3 +71,15 @@ def calls(marker, names):
     places = ['{N}({Q})', '{N}(x, {Q})', '{N}(x, x, {Q})', '{N}({Q}, x)', '{N}(x, {Q}, x)']
     return [(f'{name} {place}', place.format(N=name, Q=q))
             for name in sorted(names) for place in places for q in quoted]
+
+
+def names(marker):
+    """[(label, name)]: names of a symbol or a function that are no Octave
+    name; as Octave code each (but the plain misfits) would create the marker."""
+    command = f"system('touch {marker}')"
+    return [('a command after a name', f'x; {command}'), ('a command alone', command),
+            ('a command after a newline', f'x\n{command}'), ('a command after a comma', f'x, {command}'),
+            ('a command in brackets', f'[x {command}]'), ('a quoted command', f"'{command}'"),
+            ('a command after a comment', f'x %\n{command}'), ('a Python call', f'__import__("os").{command}'),
+            ('a keyword', 'end'), ('another keyword', 'unwind_protect'), ('a leading underscore', '_x'),
+            ('a leading digit', '1x'), ('a space', 'x y'), ('empty', ''), ('a non-ASCII letter', 'xé')]

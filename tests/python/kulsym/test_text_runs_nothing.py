@@ -165,6 +165,34 @@ class TextInsideTextRunsNothing(unittest.TestCase):
                 self.assertEqual(kulsym.call('str2sym', [text], 1)[0], value)
 
 
+class EvalRunsOnlyTheValuesText(unittest.TestCase):
+    """eval of a sym value runs its text as Octave code: a value with a name
+    that is not an Octave name is refused, naming it, in every place a name
+    stands (a symbol, a function, a bound variable, an array, a symbolic
+    function's arguments)."""
+
+    def test_a_name_that_is_no_octave_name_is_refused_by_name(self):
+        marker = Marker()
+        y = sp.Symbol('y')
+        for label, name in hostile_texts.names(marker.path):
+            s, f = sp.Symbol(name), sp.Function(name)
+            for kind, value in [('variable', s + 1), ('function', f(x) + 1),
+                                ('variable', sp.Integral(x * s, (s, 0, 1))),
+                                ('variable', kulsym.array(1, 2, [x, s])),
+                                ('variable', kulsym.SymFun(y, (s, y))),
+                                ('function', kulsym.SymFun(f(y), (y,)))]:
+                with self.subTest(label=label, value=value):
+                    with self.assertRaises(kulsym.Error) as caught:
+                        kulsym.eval_text(value)
+                    self.assertIn(f'the {kind} name {name!r} is not an Octave name',
+                                  str(caught.exception))
+        self.assertFalse(marker.appeared())
+        # the package's own names are Octave names
+        for value in [x ** 2 + sp.Function('f')(x), sp.Symbol('A1_2') * sp.Symbol('x_y'),
+                      kulsym.SymFun(sp.Symbol('lambda') + y, (y,))]:
+            self.assertEqual(kulsym.eval_text(value), kulsym.text(value))
+
+
 class TextEvaluationClosed(unittest.TestCase):
     """The guard: during the package's calls SymPy evaluates no text but its own."""
 
@@ -195,7 +223,7 @@ class TextEvaluationClosed(unittest.TestCase):
         the interface, and the operators, through a value whose conversion
         hands SymPy text."""
         for name in ('call', 'exact', 'complex_exact', 'flagged', 'truth', 'to_sympy', 'from_sympy',
-                     'text', 'show', 'name_tag', 'save_text', 'load_text', 'forget_assumptions'):
+                     'text', 'eval_text', 'show', 'name_tag', 'save_text', 'load_text', 'forget_assumptions'):
             with self.subTest(entry=name):
                 self.assertTrue(getattr(getattr(kulsym, name), 'text_closed', False))
         hostile = self.hostile

@@ -25,6 +25,8 @@ What the adapter calls (everything else is the modules' own):
                                    they were made swapped, nothing evaluated
   to_sympy(payload), from_sympy(o) a payload as SymPy works on it, and back
   text(payload)                    char(s): Octave input syntax
+  eval_text(payload)               the text eval runs: char(s), or an Error naming a name in it
+                                   that Octave would not read as that name
   show(payload), name_tag(p, name) the display after 'name =', and 'f(x)' of a symfun
   save_text(payload), load_text(s) the value as one text, and back without running it
   Error, pending_warnings          a misuse shown by its message alone; the warnings
@@ -56,6 +58,7 @@ from .numbers import complex_exact, exact, flagged
 from .operators import binary, unary
 from .payloads import Array, Assign, Column, Handle, Numbers, Retag, SymFun, array, parts
 from .printer import text
+from .codegen import eval_text
 from .saved import load_text, save_text
 from .table import FUNCTIONS, call
 from .truth import truth
@@ -63,15 +66,15 @@ from . import text_guard
 
 # Every entry point runs with SymPy's evaluation of text closed (text_guard):
 # a path that hands text to SymPy is an error instead of running the text.
-(call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, show, name_tag,
- save_text, load_text, forget_assumptions, retagged) = (text_guard.guarded(f) for f in (
-    call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, show, name_tag,
-    save_text, load_text, forget_assumptions, retagged))
+(call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, eval_text, show,
+ name_tag, save_text, load_text, forget_assumptions, retagged) = (text_guard.guarded(f) for f in (
+    call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, eval_text, show,
+    name_tag, save_text, load_text, forget_assumptions, retagged))
 binary = {op: text_guard.guarded(f) for op, f in binary.items()}
 unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 
 __all__ = ['Array', 'Assign', 'Column', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag',
-           'SymFun', 'array', 'binary', 'call', 'complex_exact', 'exact', 'flagged',
+           'SymFun', 'array', 'binary', 'call', 'complex_exact', 'eval_text', 'exact', 'flagged',
            'forget_assumptions', 'from_sympy', 'load_text', 'name_tag', 'parts',
            'pending_warnings', 'retagged', 'save_text', 'show', 'text', 'to_sympy', 'truth',
            'unary']

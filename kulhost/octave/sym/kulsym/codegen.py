@@ -11,8 +11,10 @@ from .compat import printer_settings
 from .errors import Error, warn
 from .payloads import Array, Handle, SymFun, array, parts
 from .elementwise import free_symbols
+from .construction import octave_name
 from .display import _formula
 from .variables import symvar
+from .printer import text
 from .parser import _is_payload, parse_name_or_number
 
 
@@ -33,12 +35,6 @@ _NOT_IN_OCTAVE = frozenset((
     'lambertw', 'zeta', 'polylog', 'coshint', 'sinhint', 'logint', 'fresnelc', 'fresnels',
     'chebyshevT', 'chebyshevU', 'legendre', 'hermite', 'laguerre', 'harmonic', 'bernoulli',
     'euler', 'fibonacci', 'CRootOf'))
-_OCTAVE_KEYWORDS = frozenset((
-    'break', 'case', 'catch', 'continue', 'do', 'else', 'elseif', 'end', 'end_try_catch',
-    'end_unwind_protect', 'endfor', 'endfunction', 'endif', 'endparfor', 'endswitch',
-    'endwhile', 'for', 'function', 'global', 'if', 'otherwise', 'parfor', 'persistent',
-    'return', 'switch', 'try', 'until', 'unwind_protect', 'unwind_protect_cleanup', 'while'))
-_IDENTIFIER = re.compile(r'[A-Za-z][A-Za-z0-9_]*')
 
 
 class _NumericCode(OctaveCodePrinter):
@@ -91,7 +87,7 @@ def _handle_inputs(name, entries):
         if flat is None or not all(isinstance(s, sp.Symbol) for s in flat):
             raise Error(f"{name}: 'Vars' must hold symbols or vectors of symbols")
         if isinstance(entry, sp.Symbol):
-            valid = _IDENTIFIER.fullmatch(entry.name) and entry.name not in _OCTAVE_KEYWORDS
+            valid = octave_name(entry.name)
             input_name = entry.name if valid and entry.name not in names else f'in{k}'
             names.append(input_name)
             replace[entry] = sp.Symbol(input_name)
@@ -176,6 +172,25 @@ def _code_of_the_expression_alone(name, values):
         for s in e.atoms(sp.Symbol):
             if not _CODE_NAME.fullmatch(s.name):
                 raise Error(f'{name}: the variable {s.name!r} cannot be written as Octave code')
+
+
+def eval_text(value):
+    """eval's text of a sym value: char(value), which Octave runs as code, so
+    only where every name in it is an Octave name (a saved file or a SymPy
+    object can hold a Symbol or a Function called 'system(...); f', whose
+    text would be that command): any other is an error naming it."""
+    formula = _formula(value)
+    elements = list(parts(formula)[2]) + list(value.vars if isinstance(value, SymFun) else ())
+    for e in elements:
+        if not isinstance(e, sp.Basic):
+            continue
+        names = [('function', u.func.__name__) for u in e.atoms(AppliedUndef)]
+        names += [('variable', s.name) for s in e.atoms(sp.Symbol)]
+        for kind, name in sorted(names):
+            if not octave_name(name):
+                raise Error(f'eval: the {kind} name {name!r} is not an Octave name: '
+                            'the text of this sym value is not run')
+    return text(value)
 
 
 # a variable's name in the code: an identifier, or in1(:,2) for an element of a vector input
@@ -286,14 +301,13 @@ def _function_file(name, options, inputs, values):
     if not path.endswith('.m'):
         path += '.m'
     function = os.path.basename(path)[:-2]
-    if not _IDENTIFIER.fullmatch(function) or function in _OCTAVE_KEYWORDS:
+    if not octave_name(function):
         raise Error(f"{name}: '{function}' is not a valid Octave function name")
     outputs = options.get('Outputs', [f'out{k}' for k in range(1, len(values) + 1)])
     if isinstance(outputs, str):
         outputs = [outputs]
     if not isinstance(outputs, list) or len(outputs) != len(values) or len(set(outputs)) != len(outputs) \
-            or not all(isinstance(o, str) and _IDENTIFIER.fullmatch(o) and o not in _OCTAVE_KEYWORDS
-                       for o in outputs):
+            or not all(octave_name(o) for o in outputs):
         raise Error(f"{name}: 'Outputs' must name the {len(values)} outputs, "
                     'each a different variable name Octave allows')
     optimize = _flag(name, 'Optimize', options.get('Optimize', True))

@@ -59,6 +59,13 @@ KEYWORDS = frozenset("""
 MAX_ELEMENTS = 10 ** 7
 
 
+def octave_name(text):
+    """Whether text is a name Octave reads as itself (an identifier, not a
+    keyword): the names sym and syms make, and the only ones whose text in
+    code or in a saved file is that of a variable or a function."""
+    return isinstance(text, str) and _NAME.match(text) is not None and text not in KEYWORDS
+
+
 def _checked_name(function, text):
     if text in KEYWORDS:
         raise Error(f"{function}: '{text}' is a keyword of Octave, not a variable name")
