@@ -76,10 +76,9 @@ DEFUN_DLD(kulsympy_bench_python, args, ,
   if (what == "time" && args.length() == 3) {
     const std::string statement = args(1).string_value();
     const auto loops = static_cast<long>(args(2).idx_type_value());
-    PyObject *code =
-        Py_CompileString(("for k in range(1, " + std::to_string(loops) + " + 1): " + statement + "\n")
-                             .c_str(),
-                         "<floor>", Py_file_input);
+    PyObject *code = Py_CompileString(
+        ("for k in range(1, " + std::to_string(loops) + " + 1): " + statement + "\n").c_str(),
+        "<floor>", Py_file_input);
     if (code == nullptr)
       pythonFailed(statement);
     run("k = 0\n" + statement + "\n"); // one-time costs stay out, as on the Octave side

@@ -326,15 +326,15 @@ namespace {
 // compiled now. A new reference, or null with the error pending.
 PyObject *embeddedCode(const EmbeddedSource &source) {
   const long magic = PyImport_GetMagicNumber();
-  const unsigned char mine[4] = {
-      static_cast<unsigned char>(magic & 0xff), static_cast<unsigned char>((magic >> 8) & 0xff),
-      static_cast<unsigned char>((magic >> 16) & 0xff),
-      static_cast<unsigned char>((magic >> 24) & 0xff)};
+  const unsigned char mine[4] = {static_cast<unsigned char>(magic & 0xff),
+                                 static_cast<unsigned char>((magic >> 8) & 0xff),
+                                 static_cast<unsigned char>((magic >> 16) & 0xff),
+                                 static_cast<unsigned char>((magic >> 24) & 0xff)};
   if (magic != -1 && source.code != nullptr && source.codeSize > sizeof mine &&
       std::memcmp(source.code, mine, sizeof mine) == 0) {
-    PyObject *code = PyMarshal_ReadObjectFromString(
-        reinterpret_cast<const char *>(source.code) + sizeof mine,
-        static_cast<Py_ssize_t>(source.codeSize - sizeof mine));
+    PyObject *code =
+        PyMarshal_ReadObjectFromString(reinterpret_cast<const char *>(source.code) + sizeof mine,
+                                       static_cast<Py_ssize_t>(source.codeSize - sizeof mine));
     if (code != nullptr && PyCode_Check(code))
       return code;
     Py_XDECREF(code);
@@ -355,9 +355,9 @@ PyObject *embeddedModule(const char *name, const EmbeddedSource &source) {
     return joined(name, known);
   }
   PyObject *code = embeddedCode(source);
-  PyObject *module = code != nullptr ? PyImport_ExecCodeModuleWithPathnames(
-                                           name, code, source.fileName, nullptr)
-                                     : nullptr;
+  PyObject *module =
+      code != nullptr ? PyImport_ExecCodeModuleWithPathnames(name, code, source.fileName, nullptr)
+                      : nullptr;
   Py_XDECREF(code);
   return joined(name, module); // on failure the import machinery has taken name out again
 }

@@ -95,8 +95,9 @@ bool holdTable(PyObject *dictionary, const char *table, const std::array<const c
 bool ready() {
   if (held.module != nullptr)
     return true;
-  held.module = embeddedModule("kulpy", {kulpy_embedded_kulpy, kulpy_embedded_kulpy_file,
-                                         kulpy_embedded_kulpy_code, kulpy_embedded_kulpy_code_size});
+  held.module =
+      embeddedModule("kulpy", {kulpy_embedded_kulpy, kulpy_embedded_kulpy_file,
+                               kulpy_embedded_kulpy_code, kulpy_embedded_kulpy_code_size});
   PyObject *dictionary = held.module != nullptr ? PyModule_GetDict(held.module) : nullptr;
   bool made = dictionary != nullptr && hold(dictionary, "Error", held.error);
   for (size_t k = 0; made && k < FunctionCount; ++k)

@@ -115,8 +115,7 @@ bool symSpecial(octave::interpreter &interp, const octave_value_list &args,
 
 // Each function handle among a sym function's arguments as sym(handle)
 // (diff(@(x) x.^2, x)); one that cannot be made so is an error naming it.
-void handlesMadeSym(octave::interpreter &interp, const std::string &name,
-                    octave_value_list &args) {
+void handlesMadeSym(octave::interpreter &interp, const std::string &name, octave_value_list &args) {
   for (octave_idx_type k = 0; k < args.length(); ++k) {
     if (!args(k).is_function_handle())
       continue;
@@ -232,10 +231,9 @@ octave_value_list symFunction(octave::interpreter &interp, const octave_value_li
 // symbolic (isnumeric is false, arithmetic gives sym values): only these
 // functions read the numbers, and what they keep (a line's YData) is double.
 const std::set<std::string> numericFunctions = {
-    "plot",    "plot3",   "semilogx", "semilogy", "loglog",  "stem",    "stairs",
-    "bar",     "barh",    "area",     "scatter",  "scatter3", "errorbar", "polar",
-    "fill",    "line",    "patch",    "surf",     "mesh",    "contour", "xlim",
-    "ylim",    "zlim",    "axis",     "set",      "cast",    "num2str"};
+    "plot", "plot3",   "semilogx", "semilogy", "loglog", "stem", "stairs", "bar",   "barh",
+    "area", "scatter", "scatter3", "errorbar", "polar",  "fill", "line",   "patch", "surf",
+    "mesh", "contour", "xlim",     "ylim",     "zlim",   "axis", "set",    "cast",  "num2str"};
 
 // The doubles of argument k (from 1) of name; an element that is not a
 // number is an error naming the argument and the element.
@@ -279,8 +277,8 @@ public:
   using octave_builtin::octave_builtin;
   std::string doc_string(const std::string &method = "") const override {
     std::string text = octave_builtin::doc_string(method);
-    const octave_value &own = original(*octave::interpreter::the_interpreter(), name(),
-                                       installed[name()]);
+    const octave_value &own =
+        original(*octave::interpreter::the_interpreter(), name(), installed[name()]);
     if (own.is_defined() && own.is_function())
       text += "\n\n" + own.function_value()->doc_string();
     return text;

@@ -52,8 +52,7 @@ struct Held {
   PyObject *retags = nullptr;   // the mappings of the assumption changes, in order (a list)
   PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
-           *truth = nullptr, *warnings = nullptr, *toSympy = nullptr,
-           *fromSympy = nullptr;
+           *truth = nullptr, *warnings = nullptr, *toSympy = nullptr, *fromSympy = nullptr;
   PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *evalTextFn = nullptr,
            *saveFn = nullptr, *loadFn = nullptr;

@@ -392,10 +392,9 @@ bool octave_sym::rebuilt(const std::string &saved, const std::string &name) {
 }
 
 void octave_sym::refused(const std::string &name, const std::string &why) {
-  warning_with_id(
-      "kulsympy:load",
-      "load: '%s' is not a sym value this package wrote (%s): it loads as an empty sym",
-      name.c_str(), why.c_str());
+  warning_with_id("kulsympy:load",
+                  "load: '%s' is not a sym value this package wrote (%s): it loads as an empty sym",
+                  name.c_str(), why.c_str());
   data_ = std::make_shared<SymData>();
 }
 
