@@ -72,6 +72,7 @@ check_cases ({
   % taylor: order counts exponents below it; expansion point; relative order
   'taylor (exp (x))',                      1 + x + x^2/2 + x^3/6 + x^4/24 + x^5/120
   'taylor (sin (x), x, ''Order'', 4)',     x - x^3/6
+  'taylor (exp (x), ''Order'', sym (3))',  1 + x + x^2/2
   'taylor (log (x), x, 1, ''Order'', 3)',  (x - 1) - (x - 1)^2/2
   'double (subs (taylor (exp (x*sin (x)), ''ExpansionPoint'', 2, ''Order'', 12), x, 2.3))', 5.557353390502597
   'taylor (cos (x)^2, x, pi/4, ''Order'', 3)', 1/2 - (x - pi/4)

@@ -117,6 +117,10 @@ check_cases ({
   'tril (sym (magic (3)))',                sym([8 0 0; 3 5 0; 4 9 2])
   'tril (sym (magic (3)), -1)',            sym([0 0 0; 3 0 0; 4 9 0])
   'triu (sym (magic (3)), 1)',             sym([0 1 6; 0 0 7; 0 0 0])
+  'triu (sym (magic (3)), sym (1))',       sym([0 1 6; 0 0 7; 0 0 0])
+  'tril ([x y; a b], sym (-1))',           [sym(0), sym(0); a, sym(0)]
+  'class (zeros (2, 3, ''like'', x))',     'sym'
+  'ones (1, 2, ''like'', x)',              sym([1 1])
   % sums and products along the first non-singleton dimension, or DIM
   'sum (M)',                               sym([4 6])
   'sum (M, 2)',                            sym([3; 7])
@@ -170,6 +174,10 @@ check_cases ({
   'linspace (sym (0), 1, 5)',              sym([0 1 2 3 4])/4
   'numel (linspace (sym (0), 1))',         100
   'linspace (a, b, 3)',                    [a, (a + b)/2, b]
+  'logspace (sym (0), 2, 3)',              sym([1 10 100])
+  'logspace (sym (0), pi, 3)',             [sym(1), sqrt(sym(pi)), sym(pi)]
+  'logspace (a, b, 2)',                    [10^a, 10^b]
+  'numel (logspace (sym (0), 1))',         50
   % colon: as many steps as fit, the last end kept only when reached
   'colon (sym (0), 2, 5)',                 sym([0 2 4])
   'colon (sym (5), -2, 0)',                sym([5 3 1])
@@ -212,6 +220,7 @@ inv (sym ([1 1; 1 1]))
 % Bad input names the function and what it expected; nothing is assigned.
 check_errors ({
   'r = det (sym ([1 2 3]))'
+  'r = logspace (sym (0), ''a'')'
   'r = inv (sym ([1 2 3]))'
   'r = chol (sym ([1 2; 3 4]))'
   'r = cross ([x y], [1 2])'

@@ -14,3 +14,5 @@ symvar(y + x + 1), symvar(x*y^2, 1), findsym(x + y), has(x^2 + y, x), has([x, y]
 syms v w z, symvar(w + y, 1), symvar(v + z, 1), symvar(v + w + y + z, 2), diff(w*y^2)
 syms lit_0 lit_1, str2sym('lit_0 + 2*lit_1 + 3')
 children(x^2 + y)
+% code and LaTeX of arrays: one assignment an element (C from 0, Fortran from 1)
+ccode([x^2, 1; sin(y), x]), fortran([x^2; sin(y)]), latex([x == 1, y > 2]), ccode(piecewise(x < 0, -x, x))

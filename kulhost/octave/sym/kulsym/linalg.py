@@ -950,6 +950,32 @@ def linspace(a, b, n=100):
     return array(1, n, [a + k * step for k in range(n - 1)] + [b])
 
 
+@octave_function('logspace', help='''
+-- logspace (A, B)
+-- logspace (A, B, N)
+Row of N (default 50) values from 10^A to 10^B, equally spaced in their
+exponents, exact; as Octave's logspace, a B of pi ends the row at pi itself.
+    logspace (sym (0), 2, 3)    % [1, 10, 100]
+    logspace (sym (0), pi, 3)   % [1, sqrt(pi), pi]
+''')
+def logspace(a, b, n=50):
+    a, b = _payload(a), _payload(b)
+    if not (isinstance(a, sp.Expr) and isinstance(b, sp.Expr)):
+        raise Error('logspace: A and B must be sym or numeric scalars')
+    n = _integer('logspace', n, 'N')
+    if b != sp.pi:
+        row = linspace(a, b, n)
+        return sp.Pow(10, row) if isinstance(row, sp.Expr) else array(
+            1, len(row.flat), [sp.Pow(10, e) for e in row.flat])
+    if n < 1:
+        return array(1, 0, ())
+    if n == 1:
+        return b
+    start = sp.Pow(10, a)
+    return array(1, n, [start] + [start * (b / start) ** sp.Rational(k, n - 1)
+                                  for k in range(1, n - 1)] + [b])
+
+
 @octave_function('colon', help='''
 -- colon (A, B)
 -- colon (A, D, B)
