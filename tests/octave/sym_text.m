@@ -16,3 +16,11 @@ syms lit_0 lit_1, str2sym('lit_0 + 2*lit_1 + 3')
 children(x^2 + y)
 % code and LaTeX of arrays: one assignment an element (C from 0, Fortran from 1)
 ccode([x^2, 1; sin(y), x]), fortran([x^2; sin(y)]), latex([x == 1, y > 2]), ccode(piecewise(x < 0, -x, x))
+% texlabel: the TeX of an expression for a plot's labels
+check_cases ({
+  'texlabel (x^2)',                        '{x}^{2}'
+  'texlabel (''sin(sqrt(x^2 + y^2))/sqrt(x^2 + y^2)'')', '{sin}({sqrt}({x}^{2} + {y}^{2}))/{sqrt}({x}^{2} + {y}^{2})'
+  'texlabel (''lambda12^(3/2)/pi - pi*delta^(2/3)'')', '{\lambda_{12}}^{{3}/{2}}/{\pi} - {\pi} {\delta}^{{2}/{3}}'
+  'texlabel (''lambda12^(3/2)/pi'', ''literal'')', '{lambda_{12}}^{{3}/{2}}/{pi}'
+});
+check_errors ({'r = texlabel (x, ''tex'')', 'r = texlabel ({1})'});

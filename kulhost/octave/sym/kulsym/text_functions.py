@@ -1,12 +1,15 @@
 """The Octave functions on text: str2sym, pretty, latex, mathml, ccode,
-fortran, matlabFunction and function_handle (char, disp and display are the
-value type's own, through text and show).
+fortran, matlabFunction, function_handle, texlabel and vpa (char, disp and
+display are the value type's own, through text and show).
 """
+import re
+
 from . import numbers
 from .errors import Error
 from .payloads import Array, SymFun
 from .table import octave_function
 from .display import c_code, fortran_code, latex, mathml, pretty
+from .printer import text
 from .parser import _concatenate, _is_payload, parse
 from .codegen import _options, file_name, matlab_function, write_file
 
@@ -91,6 +94,70 @@ def _text_row(name, render, help_text):
 
 for _row in _TEXT_ROWS:
     _text_row(*_row)
+
+
+_GREEK = frozenset(
+    'alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi pi rho sigma '
+    'tau upsilon phi chi psi omega Gamma Delta Theta Lambda Xi Pi Sigma Upsilon Phi Psi '
+    'Omega'.split())
+_TEX_TOKEN = re.compile(r'(?P<name>[A-Za-z][A-Za-z0-9_]*)|(?P<number>\d+\.?\d*|\.\d+)|(?P<other>.)',
+                        re.S)
+
+
+def _tex_atom(name, literal):
+    letters, digits = re.fullmatch(r'(.*?)(\d*)', name).groups()
+    if not literal and letters in _GREEK:
+        letters = '\\' + letters
+    return '{' + letters + ('_{' + digits + '}' if digits and letters else digits) + '}'
+
+
+def _tex_label(text, literal):
+    """MATLAB's texlabel of an expression's text: names and numbers in
+    braces, Greek names as TeX's letters, trailing digits as subscripts,
+    exponents in braces, * as a space."""
+    out = []
+    tokens = [(m.lastgroup, m.group()) for m in _TEX_TOKEN.finditer(text)]
+    k = 0
+    while k < len(tokens):
+        kind, value = tokens[k]
+        if kind in ('name', 'number'):
+            out.append(_tex_atom(value, literal) if kind == 'name' else '{' + value + '}')
+        elif value == '*':
+            out.append(' ')
+        elif value == '^' and k + 1 < len(tokens) and tokens[k + 1][1] == '(':
+            depth, end = 0, k + 1
+            for end in range(k + 1, len(tokens)):
+                depth += {'(': 1, ')': -1}.get(tokens[end][1], 0)
+                if depth == 0:
+                    break
+            inner = ''.join(v for _, v in tokens[k + 2:end])
+            out.append('^{' + _tex_label(inner, literal) + '}')
+            k = end
+        else:
+            out.append(value)
+        k += 1
+    return ''.join(out)
+
+
+@octave_function('texlabel', help='''
+-- texlabel (F)
+-- texlabel (F, 'literal')
+The TeX form of an expression (a sym value, or its text) for a plot's
+title or labels: names and numbers in braces, Greek names as TeX's
+letters, trailing digits as subscripts, exponents raised. With 'literal',
+Greek names stay as written.
+
+    texlabel (x^2)                      % {x}^{2}
+    texlabel ('lambda12^(3/2)/pi')      % {\lambda_{12}}^{{3}/{2}}/{\pi}
+''')
+def _texlabel(f, *option):
+    if option and option != ('literal',):
+        raise Error("texlabel: the option must be 'literal'")
+    if not isinstance(f, str):
+        if not _is_payload(f):
+            raise Error('texlabel: F must be a sym value or text')
+        f = text(f)
+    return _tex_label(f, bool(option))
 
 
 def _code_row(name, render, help_text):
