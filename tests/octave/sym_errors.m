@@ -19,7 +19,7 @@ try, A{1}, catch e, disp(e.message), end
 try, subs(x, [x y], [1 2 3]), catch e, disp(e.message), end
 try, r = cast([x 1], 'double'), catch e, disp(e.message), end
 try, num2str(x == 1), catch e, disp(e.message), end
-try, A(sym(2)) = 5, catch e, disp(e.message), end
+try, A(sym(1)/2) = 5, catch e, disp(e.message), end
 try, r = diff(@sin, x), catch e, disp(e.message), end
 try, r = int(@(t) {t}, x), catch e, disp(e.message), end
 try, r = diff(@(t) t > 1 && t < 2, x), catch e, disp(e.message), end

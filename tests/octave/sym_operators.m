@@ -40,3 +40,17 @@ if x ~= y, disp('x ~= y is true'), end
 [x == 1, y == 2]', (x < y)', symtrue', class(symtrue), logical([symtrue symfalse])
 check_errors ({'r = logical (x < Inf)', 'if x < y, r = 1; end'});
 exist ('r')
+% A sym integer is an index, an array of decided conditions a mask; a
+% condition that cannot be decided literally, or a non-integer, is refused
+v = [x y 5]; d = [10 20 30];
+check_cases ({
+  'd (sym (2))',                           20
+  'v (end - sym (1))',                     y
+  'v (sym ([3 1]))',                       [sym(5), x]
+  'd ([symtrue symfalse symtrue])',        [10 30]
+  'v (sym ([1 2 3]) > 1)',                 [y, sym(5)]
+  'd (sym (2) > 1)',                       10
+});
+w = v; w(sym(2)) = 7
+check_errors ({'r = d (x > 0)', 'r = v (sym (1)/2)', 'r = d (x)', 'v(x < 1) = 3'});
+exist ('r'), v

@@ -52,7 +52,8 @@ struct Held {
   PyObject *retags = nullptr;   // the mappings of the assumption changes, in order (a list)
   PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
   PyObject *call = nullptr, *exact = nullptr, *complexExact = nullptr, *flagged = nullptr,
-           *truth = nullptr, *warnings = nullptr, *toSympy = nullptr, *fromSympy = nullptr;
+           *truth = nullptr, *subscript = nullptr, *warnings = nullptr, *toSympy = nullptr,
+           *fromSympy = nullptr;
   PyObject *integer = nullptr, *rational = nullptr, *symTrue = nullptr, *symFalse = nullptr;
   PyObject *showFn = nullptr, *nameTagFn = nullptr, *textFn = nullptr, *evalTextFn = nullptr,
            *saveFn = nullptr, *loadFn = nullptr;
@@ -158,6 +159,7 @@ void fetch() {
   held.complexExact = keptAttribute(k, "complex_exact");
   held.flagged = keptAttribute(k, "flagged");
   held.truth = keptAttribute(k, "truth");
+  held.subscript = keptAttribute(k, "subscript");
   held.toSympy = keptAttribute(k, "to_sympy");
   held.fromSympy = keptAttribute(k, "from_sympy");
   PyRef sympy(checked(PyImport_ImportModule("sympy")));
@@ -702,6 +704,12 @@ bool truth(const SymData &data) {
   Call call;
   PyRef result(invoke(held.truth, payload(data)));
   return truthOf(result.get());
+}
+
+octave_value subscript(const SymData &data) {
+  Call call;
+  PyRef result(invoke(held.subscript, payload(data)));
+  return numbersOutput(result.get());
 }
 
 // Text by a function of kulsym (a member of held, read once ready).

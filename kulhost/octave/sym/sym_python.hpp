@@ -50,6 +50,9 @@ PyObject *sympyObject(const SymData &data);
 
 // The truth of if and while (decided literally; an error when it cannot be).
 bool truth(const SymData &data);
+// The value as an index: its integers (doubles) or its conditions decided (a
+// logical mask); an error naming an element that is neither.
+octave_value subscript(const SymData &data);
 // char(s): the value in Octave's syntax.
 std::string text(const SymData &data);
 // The text eval runs: char(s), or an error naming a variable or function name in it

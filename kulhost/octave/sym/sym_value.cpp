@@ -83,9 +83,7 @@ namespace {
 Array<octave::idx_vector> indexVectors(const octave_value_list &idx) {
   Array<octave::idx_vector> vectors(dim_vector(1, idx.length()));
   for (octave_idx_type k = 0; k < idx.length(); ++k) {
-    if (kuloct::isSym(idx(k)))
-      throw HostError("a sym value cannot be an index: use double() or isAlways() for a mask");
-    try {
+    try { // a sym index is its integers or its decided conditions (index_vector)
       vectors(k) = idx(k).index_vector();
     } catch (octave::index_exception &e) {
       e.set_pos_if_unset(static_cast<int>(idx.length()), static_cast<int>(k + 1));
@@ -250,6 +248,10 @@ octave_value octave_sym::permute(const Array<int> &vec, bool inv) const {
 
 bool octave_sym::is_true() const {
   return answered([&] { return kuloct::sym::truth(data()); });
+}
+
+octave::idx_vector octave_sym::index_vector(bool require_integers) const {
+  return answered([&] { return kuloct::sym::subscript(data()); }).index_vector(require_integers);
 }
 
 octave_value octave_sym::as_double() const {

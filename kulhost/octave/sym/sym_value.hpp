@@ -110,6 +110,7 @@ public:
 
   // if, while: the condition decided literally; an error when it cannot be.
   bool is_true() const override;
+  octave::idx_vector index_vector(bool require_integers = false) const override;
   octave_value as_double() const override;
   octave_value convert_to_str_internal(bool pad, bool force, char type) const override;
 

@@ -18,6 +18,7 @@ What the adapter calls (everything else is the modules' own):
   flagged(rows, cols, values, f)   sym(x, f) of raw doubles, f 'r', 'd', 'e' or 'f'
   binary[op](a, b), unary[op](a)   Octave's operators on payloads
   truth(payload)                   if/while/logical(): bool, or Error naming the condition
+  subscript(payload)               the value as an index: Numbers (doubles or a logical mask)
   call(name, args, nargout)        a function of the table: a tuple of nargout outputs
   FUNCTIONS                        the table: name -> Function (with its help text)
   forget_assumptions()             clear all: {old: new} Symbols for a Retag
@@ -61,7 +62,7 @@ from .printer import text
 from .codegen import eval_text
 from .saved import load_text, save_text
 from .table import FUNCTIONS, call
-from .truth import truth
+from .truth import subscript, truth
 from . import text_guard
 
 # Every entry point runs with SymPy's evaluation of text closed (text_guard):
@@ -70,11 +71,12 @@ from . import text_guard
  name_tag, save_text, load_text, forget_assumptions, retagged) = (text_guard.guarded(f) for f in (
     call, exact, complex_exact, flagged, truth, to_sympy, from_sympy, text, eval_text, show,
     name_tag, save_text, load_text, forget_assumptions, retagged))
+subscript = text_guard.guarded(subscript)
 binary = {op: text_guard.guarded(f) for op, f in binary.items()}
 unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 
 __all__ = ['Array', 'Assign', 'Column', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag',
            'SymFun', 'array', 'binary', 'call', 'complex_exact', 'eval_text', 'exact', 'flagged',
            'forget_assumptions', 'from_sympy', 'load_text', 'name_tag', 'parts',
-           'pending_warnings', 'retagged', 'save_text', 'show', 'text', 'to_sympy', 'truth',
-           'unary']
+           'pending_warnings', 'retagged', 'save_text', 'show', 'subscript', 'text', 'to_sympy',
+           'truth', 'unary']

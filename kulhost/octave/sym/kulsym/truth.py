@@ -2,7 +2,7 @@
 import sympy as _sp
 
 from .errors import Error
-from .payloads import parts
+from .payloads import Numbers, parts
 from .printer import _text
 
 
@@ -83,3 +83,18 @@ def truth(payload, name=None):
     if not flat:
         return False
     return all(_element_truth(e, name) for e in flat)
+
+
+def subscript(payload):
+    """A sym value as an index (A(sym(2)), v(end - sym(1)), A(s > 0) of
+    numbers): Numbers of its integers, or a logical mask of its conditions,
+    each decided as logical() decides it; anything else is an Error."""
+    rows, cols, flat = parts(payload)
+    if all(isinstance(e, _sp.Integer) for e in flat):
+        return Numbers(rows, cols, [float(e) for e in flat])
+    conditions = (_sp.logic.boolalg.Boolean, _sp.core.relational.Relational)
+    if all(isinstance(e, conditions) and not isinstance(e, _sp.Expr) for e in flat):
+        return Numbers(rows, cols, [_element_truth(e, 'index') for e in flat], logical=True)
+    odd = next(e for e in flat if not isinstance(e, _sp.Integer))
+    raise Error(f"index ({_text(odd)}): subscripts must be either integers 1 to (2^63)-1 "
+                'or logicals (a sym subscript must be an integer or a condition)')
