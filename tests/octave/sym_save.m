@@ -59,6 +59,8 @@ tampered = {
   'text: a huge power in a cell', '-text', [sprintf('# name: c\n# type: cell\n# rows: 1\n# columns: 2\n') ...
                                sized('<cell-element>', sprintf('kulsym-saved 2 sym 1 1\nq 3 2\ni 1000000000\np 0 1\n= 2')) ...
                                scalar('<cell-element>', 2)]
+  'text: a symbol named with code', '-text', sized('b', sprintf('kulsym-saved 2 sym 1 1\ns x;\\ssystem(''touch\\sFILE'') -\n= 0'))
+  'text: a function named with code', '-text', sized('b', '(''sym'', 1, 1, (Function("system(''touch FILE''); f")(Symbol(''x'')),))')
   'binary: a length past the end of the file', '-binary', bsym('b', 2000000000, x_text)
   'binary: a negative length', '-binary', bsym('b', -5, x_text)
   'binary: a length shorter than the value', '-binary', bsym('b', 9, x_text)
@@ -79,8 +81,12 @@ for k = 1:rows(tampered)
   fclose(fid);
   S = load(file);
   printf('loaded %s\n', strjoin(fieldnames(S)', ' '));
+  if (strfind(what, 'named with code'))  % loaded empty: eval has nothing to run
+    try, eval(S.b), catch err, disp(err.message), end
+  end
   delete(file);
 end
+exist('FILE')
 % Every format save offers: a workspace of sym values (also in a cell and a
 % struct) among other values comes back whole, or is refused by name before
 % anything is written (no file appears; a file appended to stays as it was).

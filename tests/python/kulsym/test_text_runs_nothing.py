@@ -18,7 +18,7 @@ import kulsym.algebra  # noqa: F401
 import kulsym.solve  # noqa: F401
 import kulsym.linalg  # noqa: F401
 import kulsym.higher  # noqa: F401
-from kulsym import assumptions, names, numbers, parser, text_guard
+from kulsym import assumptions, names, numbers, parser, saved, text_guard
 from kulsym.elementary import OCTAVE_FUNCTIONS
 
 import hostile_texts
@@ -139,6 +139,36 @@ class TextInsideTextRunsNothing(unittest.TestCase):
                     text_guard.refused.clear()
         self.assertEqual(faults, [])
 
+    def test_a_saved_name_that_is_no_octave_name_is_a_damaged_value(self):
+        """A symbol, dummy or function of such a name, in either saved form
+        and in each place a name stands: refused naming the variable, nothing
+        run; the package's own names (a limit's side among them) load."""
+        forms = [
+            lambda n: f"('sym', 1, 1, (Add(Symbol({n!r}), Integer(1)),))",
+            lambda n: f"('sym', 1, 1, (Dummy({n!r}, dummy_index=3),))",
+            lambda n: f"('sym', 1, 1, (Function({n!r})(Symbol('x')),))",
+            lambda n: f"('symfun', 1, 1, (Symbol('x'),), (Symbol({n!r}), Symbol('x')))",
+            lambda n: f"('sym', 1, 2, (Symbol('x'), Integral(Symbol({n!r}), Tuple(Symbol({n!r})))))",
+            lambda n: f'kulsym-saved 2 sym 1 1\ns {saved._escape(n)} -\n= 0',
+            lambda n: f'kulsym-saved 2 sym 1 1\nd {saved._escape(n)} 3 -\n= 0',
+            lambda n: f'kulsym-saved 2 sym 1 1\ns x -\nu {saved._escape(n)} 0\n= 1',
+            lambda n: f'kulsym-saved 2 symfun 1 1\ns x -\ns {saved._escape(n)} -\n= 0\n= 1 0']
+        faults = []
+        for label, name in hostile_texts.names(self.marker.path):
+            for k, form in enumerate(forms):
+                try:
+                    kulsym.load_text(form(name), 'v')
+                    faults.append(f'form {k}: {label}: loaded')
+                except kulsym.Error as e:
+                    if not str(e).startswith("load: variable 'v': "):
+                        faults.append(f'form {k}: {label}: {e}')
+                if self.marker.appeared() or text_guard.refused:
+                    faults.append(f'form {k}: {label}: ran')
+                    text_guard.refused.clear()
+        self.assertEqual(faults, [])
+        for value in [sp.Symbol('A1_1') + sp.Function('f')(x), sp.Limit(1 / x, x, 0, dir='-')]:
+            self.assertEqual(kulsym.load_text(kulsym.save_text(value)), value)
+
     def test_a_quoted_text_is_an_option_or_an_error_naming_its_place(self):
         for text, message in [
                 ("sin('x')", "sin: the quoted text at position 5 is not an option of sin"),
@@ -189,7 +219,7 @@ class EvalRunsOnlyTheValuesText(unittest.TestCase):
         self.assertFalse(marker.appeared())
         # the package's own names are Octave names
         for value in [x ** 2 + sp.Function('f')(x), sp.Symbol('A1_2') * sp.Symbol('x_y'),
-                      kulsym.SymFun(sp.Symbol('lambda') + y, (y,))]:
+                      kulsym.SymFun(sp.Symbol('lambda') + y, (y,)), sp.Limit(1 / x, x, 0, dir='+')]:
             self.assertEqual(kulsym.eval_text(value), kulsym.text(value))
 
 

@@ -11,7 +11,7 @@ from .compat import printer_settings
 from .errors import Error, warn
 from .payloads import Array, Handle, SymFun, array, parts
 from .elementwise import free_symbols
-from .construction import octave_name
+from .construction import foreign_name, octave_name
 from .display import _formula
 from .variables import symvar
 from .printer import text
@@ -176,20 +176,13 @@ def _code_of_the_expression_alone(name, values):
 
 def eval_text(value):
     """eval's text of a sym value: char(value), which Octave runs as code, so
-    only where every name in it is an Octave name (a saved file or a SymPy
-    object can hold a Symbol or a Function called 'system(...); f', whose
-    text would be that command): any other is an error naming it."""
-    formula = _formula(value)
-    elements = list(parts(formula)[2]) + list(value.vars if isinstance(value, SymFun) else ())
-    for e in elements:
-        if not isinstance(e, sp.Basic):
-            continue
-        names = [('function', u.func.__name__) for u in e.atoms(AppliedUndef)]
-        names += [('variable', s.name) for s in e.atoms(sp.Symbol)]
-        for kind, name in sorted(names):
-            if not octave_name(name):
-                raise Error(f'eval: the {kind} name {name!r} is not an Octave name: '
-                            'the text of this sym value is not run')
+    only where every name in it is an Octave name (a SymPy object can hold a
+    Symbol or a Function called 'system(...); f', whose text would be that
+    command): any other is an error naming it."""
+    foreign = foreign_name(value)
+    if foreign is not None:
+        raise Error(f'eval: the {foreign[0]} name {foreign[1]!r} is not an Octave name: '
+                    'the text of this sym value is not run')
     return text(value)
 
 

@@ -66,6 +66,30 @@ def octave_name(text):
     return isinstance(text, str) and _NAME.match(text) is not None and text not in KEYWORDS
 
 
+def foreign_name(value):
+    """The first name in a value that is not an Octave name, as ('variable',
+    name) or ('function', name), or None. Every symbol counts (bound ones
+    too), and every undefined function's name; a limit's side is SymPy's
+    Symbol('+'), '-' or '+-', and is no name."""
+    elements = list(parts(value.formula)[2]) + list(value.vars) if isinstance(value, SymFun) \
+        else list(parts(value)[2])
+    seen, stack = set(), [e for e in elements if isinstance(e, _sp.Basic)]
+    while stack:
+        node = stack.pop()
+        if node in seen:
+            continue
+        seen.add(node)
+        if isinstance(node, _sp.Symbol):
+            if not octave_name(node.name):
+                return 'variable', node.name
+            continue
+        if isinstance(node, _sp.core.function.AppliedUndef) and not octave_name(node.func.__name__):
+            return 'function', node.func.__name__
+        args = node.args[:3] if isinstance(node, _sp.Limit) else node.args
+        stack.extend(a for a in args if isinstance(a, _sp.Basic))
+    return None
+
+
 def _checked_name(function, text):
     if text in KEYWORDS:
         raise Error(f"{function}: '{text}' is a keyword of Octave, not a variable name")

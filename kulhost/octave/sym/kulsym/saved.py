@@ -51,6 +51,7 @@ from .errors import Error
 from .payloads import SymFun, array, parts
 from .numbers import eps
 from .elementary import OCTAVE_FUNCTIONS
+from .construction import foreign_name
 from .names import LOADABLE
 from .printer import _int_text
 from .parser import _sympy_function
@@ -646,9 +647,11 @@ def load_text(source, name=None):
     try:
         if not isinstance(source, str):
             raise _Refused('the saved form is not text')
-        if source.startswith(_HEAD + ' '):
-            return _node_value(source)
-        return _srepr_value(source)
+        value = _node_value(source) if source.startswith(_HEAD + ' ') else _srepr_value(source)
+        foreign = foreign_name(value)  # a name holding code would be that code in char() and eval
+        if foreign is not None:
+            raise _Refused(f'the {foreign[0]} name {foreign[1][:30]!r} is not a name sym or syms makes')
+        return value
     except _Refused as e:
         raise Error(f'load: {where}{e}') from None
     except RecursionError:
