@@ -345,6 +345,17 @@ def _count(token, digits=18):
     return int(token)
 
 
+def _reference(token, count):
+    """The index of an earlier node a line refers to (one of count made so far)."""
+    try:
+        k = int(token)
+    except ValueError:
+        raise _Refused('a reference that is not a number') from None
+    if not 0 <= k < count:
+        raise _Refused('a reference to a node not before it')
+    return k
+
+
 def _assumptions(token):
     if token == '-':
         return {}
@@ -381,12 +392,7 @@ class _Reader:
                 args, depth, weight, commutative = [], 0, 1, True
                 count = len(nodes)
                 for f in fields[start:]:
-                    try:
-                        k = int(f)
-                    except ValueError:
-                        raise _Refused('a reference that is not a number') from None
-                    if not 0 <= k < count:
-                        raise _Refused('a reference to a node not before it')
+                    k = _reference(f, count)
                     a = nodes[k]
                     args.append(a)
                     if depths[k] > depth:
@@ -444,13 +450,7 @@ class _Reader:
         nodes, count = self.nodes, len(self.nodes)
         found = []
         for f in line[2:].split(' '):
-            try:
-                k = int(f)
-            except ValueError:
-                raise _Refused('a reference that is not a number') from None
-            if not 0 <= k < count:
-                raise _Refused('a reference to a node not before it')
-            found.append(nodes[k])
+            found.append(nodes[_reference(f, count)])
         return found
 
     def compound(self, code, fields, args):
