@@ -31,6 +31,10 @@ Rc = chol (S);
 [r4, c4, v4] = find (sym ([0 1 0 2; 3 0 0 4]));
 [uc, uia, uic] = unique ([y; x; y]);
 [mtf, mloc] = ismember ([x 3], [y x 3 x]);
+ksum = 0;
+for k = sym (1):3
+  ksum = ksum + k;
+end
 
 check_cases ({
   % determinant, inverse, rank, trace
@@ -168,6 +172,12 @@ check_cases ({
   'cat (1, [x y], [1 2])',                 [x, y; 1, 2]
   'cat (2, [x; y], [1; 2])',               [x, 1; y, 2]
   'horzcat (x, y, 1)',                     [x, y, sym(1)]
+  'reshape ([x 1; 2 3], 1, 4)',            [x, sym(2), sym(1), sym(3)]
+  'size ([x y a; 1 2 3])',                [2 3]
+  'size ([zeros(1, 0), x; 1, zeros(0, 1)])', [2 1]
+  'cat (1, x, [])',                        x
+  'horzcat (1, 2)',                        [1 2]
+  'isobject (x)',                          true
   'class (zeros (2))',                     'double'
   'sym (eye (2))',                         sym([1 0; 0 1])
   % exact spacing
@@ -184,6 +194,12 @@ check_cases ({
   'colon (sym (1)/2, 2)',                  [sym(1)/2, sym(3)/2]
   'colon (x, x + 2)',                      [x, x + 1, x + 2]
   'colon (sym (0), 2, 4)',                 sym([0 2 4])
+  'sym (1):sym (5)',                       sym([1 2 3 4 5])
+  '0:sym (1)/2:2',                         sym([0 1 2 3 4])/2
+  'x:x + 2',                               [x, x + 1, x + 2]
+  'sym (5):-2:0',                          sym([5 3 1])
+  'size (1:sym (0))',                      [1 0]
+  'ksum',                                  sym(6)
   % sets: each element once, sorted as sort orders them; rows stay rows
   'unique ([y x y 1])',                    [sym(1), x, y]
   'unique ([y; x; y], ''stable'')',        [y; x]
@@ -231,6 +247,9 @@ check_errors ({
   'r = sum (M, 3.5)'
   'r = max (x > 0)'
   'r = vertcat (x, [y 1])'
+  'r = [x; 1 2 3]'
+  'r = cat (0, x, y)'
+  'r = x:3'
   'r = reshape ([x y], 3, 1)'
   'r = unique (x, ''rows'')'
   'r = union ([x y], {''a''})'

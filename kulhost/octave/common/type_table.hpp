@@ -40,7 +40,8 @@ octave_value answerUnary(const octave_base_value &v) {
 template <typename Answer, octave_value::binary_op... ops>
 void registerBinaries(octave::type_info &ti, int left, int right) {
   (ti.register_binary_op(ops, left, right, answerBinary<Answer, ops>), ...);
-  ti.register_cat_op(left, right, Answer::concatenate);
+  if constexpr (requires { &Answer::concatenate; })
+    ti.register_cat_op(left, right, Answer::concatenate);
 }
 
 template <typename Answer, octave_value::unary_op... ops>
@@ -50,7 +51,8 @@ void registerUnaries(octave::type_info &ti, int type) {
 
 // A value type's operators in the type table: Answer::binary(op, a, b) for
 // every binary operator with every type on either side,
-// Answer::concatenate(a, b, at) for [a, b] (the type_info's cat function),
+// Answer::concatenate(a, b, at) for [a, b] (the type_info's cat function;
+// a type that is an object has none: Octave joins objects by their methods),
 // Answer::unary(op, v) for the unary ones; each answered() once more.
 template <typename Answer> void registerOperators(octave::type_info &ti, int self) {
   using ov = octave_value;

@@ -21,6 +21,7 @@
 #include <octave/interpreter.h>
 #include <octave/ov-builtin.h>
 
+#include <cmath>
 #include <malloc.h>
 #include <pthread.h>
 
@@ -195,6 +196,25 @@ octave_value_list entry(octave::interpreter &interp, const octave_value_list &ar
           "usage: __kulsympy__ ('load' | 'unload' | 'cstructs' | 'heap' | 'cell', OBJ)");
     }
     return {};
+  });
+}
+
+octave_value_list join(octave::interpreter &interp, const char *function,
+                       const octave_value_list &args) {
+  const std::string how = function;
+  return answered([&]() -> octave_value_list {
+    bool anySym = false;
+    for (octave_idx_type k = 0; k < args.length(); ++k)
+      anySym = anySym || isSym(args(k));
+    if (!anySym) // a row of brackets without a sym, [x 1; 2 3]'s second: Octave's own
+      return interp.feval(interp.get_symbol_table().find_built_in_function(how), args, 1);
+    if (how != "cat")
+      return concatenateSyms(args, how == "horzcat" ? 1 : 0, true);
+    const double dim =
+        args.length() >= 1 && args(0).is_real_scalar() && !isSym(args(0)) ? args(0).double_value() : 0;
+    if (!(dim >= 1 && dim == std::floor(dim) && dim <= 64))
+      throw HostError("cat: DIM must be a valid dimension");
+    return concatenateSyms(args.slice(1, args.length() - 1), static_cast<int>(dim) - 1, false);
   });
 }
 

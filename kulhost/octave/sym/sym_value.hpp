@@ -89,6 +89,7 @@ public:
 
   bool is_defined() const override { return true; }
   bool is_constant() const override { return true; }
+  bool isobject() const override { return true; }
   // A matrix to Octave's for loop, which then takes it column by column.
   bool is_matrix_type() const override { return true; }
   dim_vector dims() const override { return data_->elements.dims(); }
@@ -167,6 +168,10 @@ std::shared_ptr<SymData> symData(SymElements elements);
 // singletons aside): what every maker of sym values refuses.
 void requireTwoDimensions(const dim_vector &dv);
 inline octave_value makeSym(SymElements elements) { return makeSym(symData(std::move(elements))); }
+// [parts...] along dim (0: vertcat, 1: horzcat, by the rules of brackets) or
+// cat(dim + 1, parts...): what the horzcat, vertcat and cat methods of the
+// sym class answer, since Octave joins brackets that hold an object by them.
+octave_value concatenateSyms(const octave_value_list &parts, int dim, bool brackets);
 // Registers the type and its operators, once per session.
 void registerSymType(octave::type_info &ti);
 
