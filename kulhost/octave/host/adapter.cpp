@@ -210,8 +210,9 @@ octave_value_list join(octave::interpreter &interp, const char *function,
       return interp.feval(interp.get_symbol_table().find_built_in_function(how), args, 1);
     if (how != "cat")
       return concatenateSyms(args, how == "horzcat" ? 1 : 0, true);
-    const double dim =
-        args.length() >= 1 && args(0).is_real_scalar() && !isSym(args(0)) ? args(0).double_value() : 0;
+    const double dim = args.length() >= 1 && args(0).is_real_scalar() && !isSym(args(0))
+                           ? args(0).double_value()
+                           : 0;
     if (!(dim >= 1 && dim == std::floor(dim) && dim <= 64))
       throw HostError("cat: DIM must be a valid dimension");
     return concatenateSyms(args.slice(1, args.length() - 1), static_cast<int>(dim) - 1, false);

@@ -185,6 +185,11 @@ void answerAsOctave(int signal) {
 
 InterruptibleCall::InterruptibleCall() {
   if (depth == 0) {
+    // A Ctrl-C Octave's handler took before the call (during the first load
+    // of SymPy and kulsym, say) stops it now: nothing else would look at it
+    // before the statement ends.
+    if (std::uncaught_exceptions() == 0)
+      octave_quit();
     prepare();
     const int command = octave::command_editor::current_command_number();
     if (prepared && (handlerMayBeGone != 0 || command != installedAtCommand)) {
@@ -211,8 +216,13 @@ InterruptibleCall::~InterruptibleCall() {
 }
 
 void rethrowInterrupt() {
-  if (interrupted == 0)
+  if (interrupted == 0) {
+    // One Octave's handler took, where the call ran without ours (the first
+    // call, which starts Python).
+    if (std::uncaught_exceptions() == 0)
+      octave_quit();
     return;
+  }
   answerAsOctave(takeInterrupt());
   throw octave::interrupt_exception();
 }

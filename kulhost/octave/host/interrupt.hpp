@@ -15,7 +15,8 @@ public:
 
 // After a call: when Ctrl-C came during it, clears what Python still holds
 // of it (a pending KeyboardInterrupt, a tripped signal) and throws Octave's
-// own interrupt; else nothing.
+// own interrupt; so does one Octave's own handler took meanwhile; else
+// nothing.
 void rethrowInterrupt();
 
 } // namespace kuloct

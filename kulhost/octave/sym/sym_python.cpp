@@ -206,23 +206,24 @@ void issueWarnings() {
 }
 
 // One Python call of the adapter: interruptible, and its warnings issued.
-// The interpreter running (its start is short and not interruptible), so
-// that a Ctrl-C during the first load of SymPy and kulsym, which the first
-// call makes, is Python's KeyboardInterrupt as in any call.
-struct PythonStarted {
-  PythonStarted() { InitializePyRoot(); }
+// SymPy and kulsym are loaded first, by the first call, with Ctrl-C left to
+// Octave's handler: a KeyboardInterrupt inside an import would leave SymPy
+// half made in Python's modules, failing every later load. A Ctrl-C during
+// the load stops the call as it starts (InterruptibleCall), the load kept.
+struct PackageLoaded {
+  PackageLoaded() { makeReady(); }
 };
 
 class Call {
 public:
-  Call() { makeReady(); }
+  Call() = default;
   ~Call() noexcept(false) {
     if (std::uncaught_exceptions() == 0)
       issueWarnings();
   }
 
 private:
-  PythonStarted started_; // before the guard, which needs Python
+  PackageLoaded loaded_; // before the guard, which needs Python
   InterruptibleCall interruptible_;
 };
 
