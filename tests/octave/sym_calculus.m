@@ -99,6 +99,13 @@ check_cases ({
   'symprod (2, k, 1, n)',                  2^n
   'symprod (k)',                           factorial(k)
   'symprod (1 - 1/k^2, k, 2, 10)',         sym(11)/20
+  % bounds that are expressions; without the index, the default variable's
+  'symsum (k, k, 1, n + 1)',               (n + 1)*(n + 2)/2
+  'symsum (x, 1, 2)',                      sym(3)
+  'symsum (1/k^2, 1, inf)',                sym(pi)^2/6
+  'symprod (k, 1, n)',                     factorial(n)
+  'symsum (k, sym (''k''), 1, 3)',          sym(6)
+  'symsum (u, t, 1, 2)',                   u(1) + u(2)
   % vector calculus
   'jacobian ([x*y, x + z], [x y z])',      [y, x, 0; 1, 0, 1]
   'jacobian (x^2*y)',                      [2*x*y, x^2]
@@ -138,7 +145,9 @@ check_errors ({
   'r = taylor (x, x, ''Order'', -1)'
   'r = taylor (1/x, x)'
   'r = curl ([x y], [x y])'
-  'r = symsum (x, 1, 2)'
+  'r = symsum (k, 2*k, 1, 3)'
+  'r = symprod (k^2, k^2, [1 3])'
+  'r = symsum (k, u, 1, 3)'
   'r = jacobian (x, ''a b'')'
   'r = vpaintegral (x*y, y, 0, 2)'
   'r = vpaintegral (x)'

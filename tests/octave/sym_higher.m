@@ -34,6 +34,11 @@ check_cases ({
   'double (erfc (half))',                  erfc(0.5)
   'erfinv (sym (0))',                      sym(0)
   'erfcinv (sym (1))',                     sym(0)
+  'dawson (x)',                            sqrt(sym(pi))/2*exp(-x^2)*erfi(x)
+  'dawson (sym ([0 Inf -Inf]))',           sym([0 0 0])
+  'diff (dawson (x), x)',                  1 - 2*x*dawson(x)
+  'double (dawson (sym (1)))',             0.538079506912768
+  'dawson ([1 -30])',                      [0.538079506912768 -0.0166759414010592]
   'fresnelc (sym (0))',                    sym(0)
   'sinint (sym (0))',                      sym(0)
   'ssinint (x)',                           sinint(x) - sym(pi)/2
@@ -53,6 +58,13 @@ check_cases ({
   'double (bessely (0, sym (1)))',         bessely(0, 1)
   'double (besseli (1, sym (1)))',         besseli(1, 1)
   'double (besselk (0, sym (1)))',         besselk(0, 1)
+  'besseljn (1, x)',                       'besseljn(1, x)'
+  'besselyn (n, x)',                       'besselyn(n, x)'
+  'besseljn (half, x)',                    sqrt(sym(pi)/(2*x))*besselj(1, x)
+  'double (besseljn (sym (1), sym (2)))',  sin(2)/4 - cos(2)/2
+  'double (besselyn (2, sym (3)))',        sqrt(pi/6)*bessely(2.5, 3)
+  'besselyn ([0 1], 2)',                   sqrt(pi/4)*bessely([0.5 1.5], 2)
+  'besselyn (0, sym (0))',                 sym(-Inf)
   'airy (2, x)',                           'airy(2, x)'
   'double (airy (0, sym (1)))',            airy(0, 1)
   'double (airy (1, sym (1)))',            airy(1, 1)
@@ -189,6 +201,8 @@ check_cases ({
   'isnan ([sym(1), sym(-Inf), sym(NaN), sym(Inf) - sym(Inf)])', logical([0 0 1 1])
   'isinf (1/sin (sym (pi)))',              true
   'isinf (1/sin (vpa (pi)))',              false
+  'isna ([sym(NaN), x; 1, sym(Inf)])',     logical([0 0; 0 0])
+  'isna (x)',                              false
   % element by element, a scalar stretching
   'besselj ([0 1], sym (0))',              sym([1 0])
   'gamma (sym ([1 2; 3 4]))',              sym([1 1; 2 6])
@@ -214,5 +228,7 @@ check_errors ({
   'r = atan2d (x)'
   'r = gammaln (x, 2)'
   'r = hypot (sym (1))'
+  'r = dawson (x, 2)'
+  'r = besselyn (x)'
 });
 exist ('r')

@@ -2,6 +2,7 @@
 % value (see checks/check_cases.m): factorisations by the identities that
 % define them, the rest by their exact results; then the refusals.
 syms x y a b
+syms q positive
 A = sym ([2 1; 1 2]);
 M = sym ([1 2; 3 4]);
 B = [a b; b a];
@@ -23,6 +24,11 @@ A3 = sym ([0 1 2; 0 0 3; 4 5 6]);   % rows taken 3, 1, 2: P is no transpose of i
 Rc = chol (S);
 [Rn, pn] = chol (sym ([1 2; 2 1]));
 [Rs, ps, Ss] = chol (S);
+[Rf, pf] = chol (sym ([4 2 1; 2 1 3; 1 3 5]));   % the second pivot is 0
+[Rh, ph] = chol (M);                              % not Hermitian
+[Rq, pq] = chol ([q 1; 1 q]);                     % q - 1/q may be negative
+[Rv, pv0, sv] = chol (S, 'vector');
+[rf, cf, vf] = find ([x == x, y == 2; 1 == 1, q > 0]);
 [Vj, Jj] = jordan (sym ([3 1; -1 1]));
 [Us, Ssv, Vs] = svd (sym ([1 2; 3 4]));
 [mx, imx] = max (sym ([1 5 3]));
@@ -91,6 +97,17 @@ check_cases ({
   'Rn',                                    sym(1)
   'Ss''*S*Ss - Rs''*Rs',                   Z
   'ps',                                    0
+  'Rf',                                    sym(2)
+  'pf',                                    2
+  'size (Rh)',                             [0 0]
+  'ph',                                    1
+  'Rq',                                    sqrt(q)
+  'pq',                                    2
+  'sv',                                    [1 2]
+  'chol ([q + 2, 1; 1, q + 2])',           [sqrt(q + 2), 1/sqrt(q + 2); 0, sqrt(q + 2 - 1/(q + 2))]
+  'chol ([q 1; 1 q], ''nocheck'')',        [sqrt(q), 1/sqrt(q); 0, sqrt(q - 1/q)]
+  'chol ([a b; b a], ''real'', ''nocheck'')', [sqrt(a), b/sqrt(a); 0, sqrt(a - b^2/a)]
+  'chol ([a b; b a], ''lower'', ''real'', ''nocheck'')', [sqrt(a), 0; b/sqrt(a), sqrt(a - b^2/a)]
   'jordan (J2)',                           J2
   'Jj',                                    sym([2 1; 0 2])
   'Vj\sym ([3 1; -1 1])*Vj - Jj',          Z
@@ -144,6 +161,9 @@ check_cases ({
   'max (M, 2)',                            sym([2 2; 3 4])
   'min (sym ([1i, -2]))',                  1i*sym(1)
   'max (x, y)',                            'max(x, y)'
+  'children (max (x, y))',                 {x, y}
+  'children (min (x, 2))',                 {sym(2), x}
+  'children ([max(x, y), min(a, b)])',     {{x, y}, {a, b}}
   'sort (sym ([3 1 2]), ''descend'')',     sym([3 2 1])
   'sorted',                                sym([1 2 3])
   'order',                                 [2 3 1]
@@ -161,6 +181,13 @@ check_cases ({
   'v4',                                    sym([3; 1; 2; 4])
   'find (sym ([0 1; 2 0; 0 3]))',          [2; 4; 6]
   'nnz ([x 0 y])',                         2
+  % a relation counts when true as isAlways decides it (q is positive)
+  'find ([x == x, y == 2, 1 == 1])',       [1 3]
+  'find ([q > 0, x > 0, sym(0), x, q < 0])', [1 4]
+  'find ([x y] == [x 2])',                 1
+  'nnz ([q > 0, x > 0, sym(0), x, q < 0])', 2
+  '[rf, cf]',                              [1 1; 2 1; 2 2]
+  'vf',                                    [x == x; sym(true); q > 0]
   'any (sym ([0 0; 0 1]))',                logical([0 1])
   'all (sym ([1 1; 0 1]))',                logical([0 1])
   'any (sym ([0 0]))',                     false
@@ -239,6 +266,9 @@ check_errors ({
   'r = logspace (sym (0), ''a'')'
   'r = inv (sym ([1 2 3]))'
   'r = chol (sym ([1 2; 3 4]))'
+  'r = chol ([q 1; 1 q])'
+  'r = chol ([a b; b a], ''real'')'
+  'r = chol (M, ''real'')'
   'r = cross ([x y], [1 2])'
   'r = dot ([x y], [1 2 3])'
   'r = norm (M, ''bogus'')'

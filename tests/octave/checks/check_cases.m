@@ -7,7 +7,7 @@ function check_cases (cases)
   %   char       the result's text form, exactly (the form is under test);
   %   double     the result's numbers within 1e-12, relative to their size;
   %   logical    a logical of the same values;
-  %   struct     the same fields, each compared by these rules.
+  %   struct, cell  the same fields or size, each field or element by these rules.
   % A row whose code fails prints the error's message.
   for i = 1:rows (cases)
     [code, expected] = cases{i, :};
@@ -36,6 +36,11 @@ function ok = same_result (got, expected)
     ok = isstruct (got) && isequal (sort (fieldnames (got)), sort (fieldnames (expected)));
     for f = fieldnames (expected)'
       ok = ok && same_result (got.(f{1}), expected.(f{1}));
+    end
+  elseif (iscell (expected))
+    ok = iscell (got) && isequal (size (got), size (expected));
+    for k = 1:(numel (expected) * ok)
+      ok = ok && same_result (got{k}, expected{k});
     end
   elseif (ischar (expected))
     ok = (ischar (got) && strcmp (got, expected)) || (isa (got, 'sym') && strcmp (char (got), expected));
@@ -71,6 +76,8 @@ function text = as_text (value)
     text = ['''' value ''''];
   elseif (isnumeric (value) || islogical (value))
     text = mat2str (value, 17);
+  elseif (iscell (value))
+    text = ['{' strjoin(cellfun (@as_text, value(:)', 'UniformOutput', false), ', ') '}'];
   elseif (isstruct (value))
     parts = cellfun (@(f) [f ' = ' as_text(value.(f))], fieldnames (value)', 'UniformOutput', false);
     text = ['struct (' strjoin(parts, ', ') ')'];

@@ -71,6 +71,12 @@ class Calculus(Check):
             ('symsum', (1 / k ** 2, k, row(1, oo)), 1, pi ** 2 / 6),
             ('symsum', (k, k), 1, k ** 2 / 2 - k / 2),
             ('symsum', (I(1), k), 1, k),
+            ('symsum', (k, k, I(1), n + 1), 1, (n + 1) * (n + 2) / 2),
+            ('symsum', (1 / k ** 2, I(1), oo), 1, pi ** 2 / 6),       # the default variable's
+            ('symsum', (I(2), I(1), n), 1, 2 * n),                    # a constant's: x
+            ('symsum', (SymFun(k ** 2, (k,)), k, I(1), I(3)), 1, SymFun(I(14), (k,))),
+            ('symprod', (k, I(1), n), 1, sp.factorial(n)),
+            ('symprod', (k, k, row(2, 4)), 1, I(24)),
             ('symprod', (k, k, I(1), n), 1, sp.factorial(n)),
             ('symprod', (k,), 1, sp.factorial(k)),
             ('symprod', (1 - 1 / k ** 2, k, I(2), oo), 1, R(1, 2)),
@@ -136,6 +142,12 @@ class CalculusErrors(ErrorCheck):
             ('curl', [row(x, y), row(x, y)], r'^curl: V must have 3 elements, not 2$'),
             ('divergence', [row(x, y), row(x, y, z)], r'^divergence: V has 2 elements and X 3$'),
             ('int', [x, 'Bogus', True], r"^int: unknown option 'Bogus' \(the options are 'Ignore"),
+            # the index of a sum or product is a variable, not an expression of one
+            ('symsum', [k, 2 * k, I(1), I(3)], r'^symsum: K must be a symbolic variable$'),
+            ('symsum', [k ** 2, k ** 2, row(1, 3)], r'^symsum: K must be a symbolic variable$'),
+            ('symprod', [k, k + 1], r'^symprod: K must be a symbolic variable$'),
+            ('symsum', [k, SymFun(sp.Function('f')(k), (k,)), I(1), I(3)], r'^symsum: K must be a symbolic variable$'),
+            ('symsum', [k, k, row(1, 2, 3)], r'^symsum: the bounds must be a vector of two elements'),
         ])
 
     def test_every_row_has_help_in_octave_form(self):

@@ -44,6 +44,8 @@ class ExactValues(unittest.TestCase):
         ('erfi', [x], sp.erfi(x)),
         ('erfinv', [I(0)], I(0)),
         ('erfcinv', [I(1)], I(0)),
+        ('dawson', [x], sp.sqrt(sp.pi) / 2 * sp.exp(-x ** 2) * sp.erfi(x)),
+        ('dawson', [row(0, sp.oo, -sp.oo)], row(0, 0, 0)),
         ('fresnels', [I(0)], I(0)),
         ('expint', [x], sp.expint(1, x)),
         ('expint', [I(2), x], sp.expint(2, x)),
@@ -78,6 +80,12 @@ class ExactValues(unittest.TestCase):
         ('besseli', [I(0), I(0)], I(1)),
         ('besselk', [I(1), x], sp.besselk(1, x)),
         ('besselh', [I(0), x], sp.hankel1(0, x)),
+        ('besseljn', [I(1), x], sp.jn(1, x)),
+        ('besselyn', [n, x], sp.yn(n, x)),
+        ('besseljn', [row(0, 1), I(0)], row(1, 0)),
+        ('besselyn', [row(0, 1), I(0)], row(-sp.oo, -sp.oo)),       # the limits from the right
+        ('besselyn', [I(-1), I(0)], I(1)),                          # sin(x)/x
+        ('besseljn', [R(1, 2), x], sp.sqrt(sp.pi / (2 * x)) * sp.besselj(1, x)),
         ('besselh', [I(0), I(2), x], sp.hankel2(0, x)),
         ('airy', [x], sp.airyai(x)),
         ('airy', [I(1), x], sp.airyaiprime(x)),
@@ -172,6 +180,11 @@ class NumericValues(unittest.TestCase):
         ('dilog', [I(2)], -0.82246703342411321824),
         ('gammainc', [I(2), R(3, 2)], 0.73853587005088937779),
         ('airy', [I(2), I(1)], 1.2074235949528712594),
+        ('dawson', [I(1)], 0.53807950691276841914),
+        ('dawson', [I(-30)], -0.016675941401059175798),   # exp(-900) times erfi(-30)
+        ('besseljn', [I(1), I(2)], 0.43539777497999166),   # sin(2)/4 - cos(2)/2
+        ('besselyn', [I(2), I(3)], -0.26703833526449917565),
+        ('besseljn', [R(1, 2), I(2)], 0.51110905321070683),   # sqrt(pi)/2*besselj(1, 2)
     ]
 
     def test_evaluated(self):
@@ -221,7 +234,8 @@ class Forms(unittest.TestCase):
                  (sp.hankel2(0, x), 'besselh(0, 2, x)'),
                  (call('zeta', [I(1), x], 1)[0], 'zeta(1, x)'),
                  (call('sinc', [x], 1)[0], 'sinc(x)'),
-                 (call('dirac', [I(2), x], 1)[0], 'dirac(2, x)')]
+                 (call('dirac', [I(2), x], 1)[0], 'dirac(2, x)'),
+                 (sp.jn(2, x), 'besseljn(2, x)'), (sp.yn(0, x), 'besselyn(0, x)')]
         for value, shown in cases:
             with self.subTest(value=value):
                 self.assertEqual(kulsym.text(value), shown)
@@ -249,6 +263,8 @@ class Forms(unittest.TestCase):
 class Errors(unittest.TestCase):
     CASES = [
         ('besselj', [x], 'besselj: called as besselj (NU, Z)'),
+        ('besseljn', [x], 'besseljn: called as besseljn (NU, Z)'),
+        ('dawson', [x, y], 'dawson: called as dawson (X)'),
         ('airy', [I(4), x], 'airy: K must be one of 0, 1, 2, 3'),
         ('besselh', [I(0), I(3), x], 'besselh: K must be one of 1, 2'),
         ('gammainc', [x, I(1), 'middle'], "gammainc: the tail must be 'lower' or 'upper'"),

@@ -10,6 +10,7 @@ from kulsym import Array, Error, Numbers, call
 
 x, y, a, b, c, d = sp.symbols('x y a b c d')
 xr, yr = sp.symbols('xr yr', real=True)
+xp = sp.Symbol('xp', positive=True)
 I, R = sp.Integer, sp.Rational
 EMPTY = Array(0, 0, ())
 
@@ -177,6 +178,14 @@ class Values(unittest.TestCase):
         ('find', [M(1, 0, 0)], 1, (Numbers(1, 0, []),)),
         ('find', [M(2, 0, 0)], 1, (Numbers(0, 1, []),)),
         ('find', [M(1, sp.S.false, sp.S.true)], 1, (D(1, 2),)),
+        # a relation counts where isAlways holds it true under the assumptions;
+        # an undecidable or false one does not, an expression where nonzero
+        ('find', [M(1, sp.Eq(x, x, evaluate=False), sp.Eq(y, 2), sp.S.true, sp.Gt(xp, 0),
+                    sp.Lt(xp, 0), sp.Gt(x, 0), x, 0, sp.Or(sp.Gt(xp, 0), sp.Eq(y, 1)))], 1,
+         (D(1, 1, 3, 4, 7, 9),)),
+        ('find', [M(2, sp.Eq(x, x, evaluate=False), sp.Gt(xp, 0), sp.Eq(y, 2), y)], 3,
+         (D(3, 1, 1, 2), D(3, 1, 2, 2), M(3, sp.Eq(x, x, evaluate=False), sp.Gt(xp, 0), y))),
+        ('nnz', [M(1, sp.Gt(xp, 0), sp.Eq(y, 2), y, 0)], 1, (2,)),
         ('nnz', [M(2, 0, x, 1, 0)], 1, (2,)),
         ('any', [M(2, 0, 0, 1, 0)], 1, (L(1, True, False),)),
         ('any', [M(2, 0, 0, 1, 0), I(2)], 1, (L(2, False, True),)),
@@ -257,6 +266,37 @@ class Factorisations(unittest.TestCase):
         self.assertTrue(equal(partial, M(2, 1, 0, 0, 1)))
         self.assertEqual(call('chol', [A], 2)[1], 0.0)
         self.assertTrue(equal(call('chol', [A, 'vector'], 3)[2], D(1, 1, 2)))
+        # with P no error: P the first pivot not proven positive (1: A not
+        # Hermitian), R the factor of the rows before it
+        for args, (want_R, want_p) in [
+                ([M(3, 4, 2, 1, 2, 1, 3, 1, 3, 5)], (M(1, 2), 2.0)),
+                ([M(3, 4, 2, 1, 2, 1, 3, 1, 3, 5), 'lower'], (M(1, 2), 2.0)),
+                ([M(2, 1, 2, 3, 1)], (EMPTY, 1.0)),
+                ([M(2, xr, 1, 1, xr)], (EMPTY, 1.0)),               # xr may be negative
+                ([M(2, xp, 1, 1, xp)], (M(1, sp.sqrt(xp)), 2.0)),   # xp - 1/xp may be too
+                ([M(2, xp, 1, 1, xp), 'nocheck'], (M(2, sp.sqrt(xp), 1 / sp.sqrt(xp),
+                                                     0, sp.sqrt(xp - 1 / xp)), 0.0))]:
+            with self.subTest(args=args):
+                got_R, got_p = call('chol', args, 2)
+                self.assertTrue(equal(got_R, want_R) and got_p == want_p, (got_R, got_p))
+        # proven positive under the assumptions: once a fraction, xp + 2 - 1/(xp + 2) is
+        Rm = matrix(call('chol', [M(2, xp + 2, 1, 1, xp + 2)], 1)[0])
+        self.assertTrue(zero(Rm.T * Rm - matrix(M(2, xp + 2, 1, 1, xp + 2))))
+        # 'real': A = R.'*R without conjugates, symmetric A (a complex entry too)
+        for args, want in [([M(2, a, b, b, a), 'real', 'nocheck'],
+                            M(2, sp.sqrt(a), b / sp.sqrt(a), 0, sp.sqrt(a - b ** 2 / a))),
+                           ([M(2, a, b, b, a), 'real', 'nocheck', 'lower'],
+                            M(2, sp.sqrt(a), 0, b / sp.sqrt(a), sp.sqrt(a - b ** 2 / a))),
+                           ([M(2, 2, sp.I, sp.I, 2), 'real'], M(2, sp.sqrt(2), sp.I / sp.sqrt(2), 0,
+                                                                sp.sqrt(10) / 2))]:
+            with self.subTest(args=args):
+                got = call('chol', args, 1)[0]
+                self.assertTrue(equal(got, want) and not matrix(got).has(sp.conjugate), got)
+        # 'lower' without 'real' conjugates each element (no adjoint of a scalar)
+        Lm = matrix(call('chol', [M(2, a, b, b, a), 'lower', 'nocheck'], 1)[0])
+        upper = matrix(call('chol', [M(2, a, b, b, a), 'nocheck'], 1)[0])
+        self.assertTrue(zero(Lm - upper.T.applyfunc(sp.conjugate))
+                        and not Lm.has(sp.adjoint) and Lm[0, 1] == 0)
 
     def test_eig_vectors(self):
         for A in [M(2, 1, 2, 3, 4), M(3, 2, 0, 0, 0, 3, 4, 0, 4, 9), M(2, a, 1, 0, b)]:
@@ -298,6 +338,9 @@ class Errors(unittest.TestCase):
         ('chol', [M(2, 1, 2, 3, 1)], 1, 'chol: A must be a Hermitian matrix'),
         ('chol', [M(2, 1, 2, 2, 1)], 1, 'chol: A must be positive definite'),
         ('chol', [M(2, a, b, b, c)], 1, 'chol: cannot prove that A is Hermitian'),
+        ('chol', [M(2, xr, 1, 1, xr)], 1, 'chol: cannot prove that A is positive definite'),
+        ('chol', [M(2, a, b, b, a), 'real'], 1, 'chol: cannot prove that A is positive definite'),
+        ('chol', [M(2, 1, 2, 3, 1), 'real'], 1, 'chol: A must be a symmetric matrix'),
         ('svd', [M(1, x, 1)], 3, 'svd: [U, S, V] needs a matrix of numbers; A has the variable x'),
         ('max', [M(1, x, y)], 2, 'max: cannot decide'),
         ('max', [M(1, 1, 2), M(1, 2, 1)], 2, 'max: two outputs only'),

@@ -489,9 +489,11 @@ def _series(f, *args):
 
 def _summation_form(name, f, args):
     """(index, bounds or None) of symsum's and symprod's forms: (), (k),
-    (k, [a b]), (k, a, b)."""
+    (k, [a b]), (a, b) over the default variable, (k, a, b)."""
     if len(args) > 3:
         raise Error(f'{name}: called with too many inputs')
+    if len(args) == 2 and not isinstance(_formula(args[1]), Array):
+        return _default_variable(f), tuple(_scalar(name, b, 'a bound') for b in args)
     k = _variable(name, args[0], 'K') if args else _default_variable(f)
     if len(args) == 2:
         return k, _pair(name, args[1], 'the bounds')
@@ -515,9 +517,11 @@ def _antidifference(e, k):
 -- symsum (F, K)
 -- symsum (F, K, A, B)
 -- symsum (F, K, [A B])
+-- symsum (F, A, B)
 Sum of F over K (the default variable) from A to B (symbolic or infinite
-bounds), element by element. Without bounds, the indefinite sum: F(k) with
-F(k + 1) - F(k) = f(k). A sum without closed form stays symsum(...).
+bounds), element by element; K must be a variable, not an expression.
+Without bounds, the indefinite sum: F(k) with F(k + 1) - F(k) = f(k).
+A sum without closed form stays symsum(...).
 
     syms k n
     symsum (k^2, k, 1, n)        % n^3/3 + n^2/2 + n/6
@@ -561,9 +565,10 @@ def _product_to(e, k):
 -- symprod (F, K)
 -- symprod (F, K, A, B)
 -- symprod (F, K, [A B])
-Product of F over K (the default variable) from A to B, element by element;
-without bounds, from 1 to K. A product without closed form stays
-symprod(...).
+-- symprod (F, A, B)
+Product of F over K (the default variable) from A to B, element by element
+(K a variable, not an expression); without bounds, from 1 to K. A product
+without closed form stays symprod(...).
 
     syms k n
     symprod (k, k, 1, n)          % factorial(n)

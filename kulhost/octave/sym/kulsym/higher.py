@@ -169,6 +169,32 @@ def _beta(x, y):
     return b
 
 
+def _dawson(x):
+    """Dawson's integral exp(-x^2)*int(exp(t^2), 0, x), exactly: through erfi
+    (SymPy has no function of its own for it); 0 at both infinities, where
+    the product's factors are 0 and Inf."""
+    if x.is_infinite and x.is_extended_real:
+        return sp.S.Zero
+    return sp.sqrt(sp.pi) / 2 * sp.exp(-x ** 2) * sp.erfi(x)
+
+
+def _spherical(spherical, cylindrical):
+    """The spherical Bessel function sqrt(pi/(2*z))*cylindrical(nu + 1/2, z):
+    SymPy's own at an integer or symbolic order (it evaluates those), the
+    cylindrical form at another number (SymPy would leave it, even for vpa);
+    at 0 of an integer order its limit from the right, as Octave's bessel
+    functions take it (besselyn (0, 0) is -Inf)."""
+    def build(nu, z):
+        if nu.is_number and nu.is_integer is False:
+            return sp.sqrt(sp.pi / (2 * z)) * cylindrical(nu + sp.S.Half, z)
+        value = spherical(nu, z)
+        if z.is_zero and nu.is_Integer and isinstance(value, spherical):
+            t = sp.Dummy('t', positive=True)
+            return sp.limit(sp.expand_func(spherical(nu, t)), t, 0, '+')
+        return value
+    return build
+
+
 _HALF = sp.S.Half
 
 # name: ({argument count: element builder}, usage lines, description)
@@ -185,6 +211,8 @@ FORMS = {
     'erfi': ({1: sp.erfi}, ['X'], 'Imaginary error function -1i*erf(1i*X).'),
     'erfinv': ({1: sp.erfinv}, ['X'], 'Inverse error function.'),
     'erfcinv': ({1: sp.erfcinv}, ['X'], 'Inverse complementary error function.'),
+    'dawson': ({1: _dawson}, ['X'], 'Dawson\'s integral exp(-X^2)*int(exp(t^2), t, 0, X), '
+               'as sqrt(pi)/2*exp(-X^2)*erfi(X).'),
     'fresnelc': ({1: sp.fresnelc}, ['X'], 'Fresnel cosine integral.'),
     'fresnels': ({1: sp.fresnels}, ['X'], 'Fresnel sine integral.'),
     'expint': ({1: sp.E1, 2: sp.expint}, ['X', 'N, X'],
@@ -222,6 +250,10 @@ FORMS = {
     'bessely': ({2: sp.bessely}, ['NU, Z'], 'Bessel function of the second kind.'),
     'besseli': ({2: sp.besseli}, ['NU, Z'], 'Modified Bessel function of the first kind.'),
     'besselk': ({2: sp.besselk}, ['NU, Z'], 'Modified Bessel function of the second kind.'),
+    'besseljn': ({2: _spherical(sp.jn, sp.besselj)}, ['NU, Z'],
+                 'Spherical Bessel function of the first kind sqrt(pi/(2*Z))*besselj(NU + 1/2, Z).'),
+    'besselyn': ({2: _spherical(sp.yn, sp.bessely)}, ['NU, Z'],
+                 'Spherical Bessel function of the second kind sqrt(pi/(2*Z))*bessely(NU + 1/2, Z).'),
     'besselh': ({2: sp.hankel1,
                  3: _by_kind('besselh', {1: sp.hankel1, 2: sp.hankel2}, 1)},
                 ['NU, Z', 'NU, K, Z'], 'Hankel function of kind K (1 by default).'),
@@ -335,6 +367,8 @@ EXAMPLES = {
     'triangularPulse': 'triangularPulse (sym (1/2))  % 1/2',
     'besselj': 'besselj (sym (1/2), x)',
     'besselh': 'besselh (0, 2, x)        % Hankel function of the second kind',
+    'besseljn': 'besseljn (0, sym (0))    % 1\n    besseljn (1, 2)          % 0.4354, a double of doubles',
+    'dawson': 'dawson (x)               % sqrt(pi)*exp(-x^2)*erfi(x)/2',
     'airy': 'airy (2, x)              % Bi(x)',
     'bernoulli': 'bernoulli (sym (1))       % -1/2\n    bernoulli (2, x)         % x^2 - x + 1/6',
     'chebyshevT': 'chebyshevT (3, x)        % 4*x^3 - 3*x',

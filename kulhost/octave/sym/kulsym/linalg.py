@@ -449,20 +449,29 @@ def qr(A, *options, nargout=1):
     return (out(Q), out(R), P)[:nargout]
 
 
-def _cholesky(M):
-    """(R, p): upper R with M = R'*R, p = 0; or, where a pivot is decidedly not
-    positive, the factor of the leading p-1 rows and that p."""
+def _cholesky(M, conjugate, proven):
+    """(R, p, pivot): upper R with M = conjugate(R).T*R, p = 0; or, at the
+    first pivot that is decidedly not positive (proven: not proven positive),
+    the factor of the leading p-1 rows, that p and the pivot."""
     n = M.rows
     R = sp.zeros(n, n)
     for k in range(n):
-        pivot = sp.simplify(M[k, k] - sum(sp.conjugate(R[i, k]) * R[i, k] for i in range(k)))
-        if pivot.is_positive is False or (pivot.is_number and not pivot.is_extended_real):
-            return R[:k, :k], k + 1
+        pivot = sp.simplify(M[k, k] - sum(conjugate(R[i, k]) * R[i, k] for i in range(k)))
+        positive = pivot.is_positive
+        if positive is None and proven:
+            positive = sp.factor(pivot).is_positive  # a + 2 - 1/(a + 2) is, as one fraction
+        if positive is False or (pivot.is_number and not pivot.is_extended_real) \
+                or (proven and positive is not True):
+            return R[:k, :k], k + 1, pivot
         R[k, k] = sp.sqrt(pivot)
         for j in range(k + 1, n):
-            R[k, j] = sp.simplify((M[k, j] - sum(sp.conjugate(R[i, k]) * R[i, j]
+            R[k, j] = sp.simplify((M[k, j] - sum(conjugate(R[i, k]) * R[i, j]
                                                  for i in range(k))) / R[k, k])
-    return R, 0
+    return R, 0, None
+
+
+def _unchanged(e):
+    return e
 
 
 @octave_function('chol', nargout=True, help='''
@@ -471,36 +480,52 @@ def _cholesky(M):
 -- [R, P] = chol (A)
 -- [R, P, S] = chol (A)
 -- [...] = chol (..., 'vector' | 'matrix' | 'nocheck' | 'real')
-Cholesky factorisation of a Hermitian sym matrix: upper R with A = R'*R
-('lower': L with A = L*L'). With P, a matrix that is not positive definite is
-no error: P is the index of the failing pivot (0 on success) and R the
-factor so far. S is the permutation (an identity) with S'*A*S = R'*R.
-'nocheck' skips the Hermitian check; 'real' takes the entries as real.
+Cholesky factorisation of a Hermitian positive definite sym matrix: upper R
+with A = R'*R ('lower': L with A = L*L'). A that is not Hermitian or whose
+positive definiteness cannot be proven (a variable's sign unknown: assume
+it) is an error; with P it is no error: P is the index of the first pivot
+not proven positive (1 when A is not Hermitian; 0 on success) and R the
+factor of the rows before it, R'*R = A(1:P-1, 1:P-1). S is the permutation
+(an identity) with S'*A*S = R'*R; 'vector' gives it as the row 1:n.
+'nocheck' proves nothing (a pivot decidedly not positive still stops it);
+'real' computes in real arithmetic: A symmetric, A = R.'*R, no conjugates.
     chol (sym ([4 2; 2 3]))  % [2, 1; 0, sqrt(2)]
+    syms a b
+    chol ([a b; b a], 'real', 'nocheck')  % [sqrt(a), b/sqrt(a); 0, sqrt(a - b^2/a)]
 ''')
 def chol(A, *options, nargout=1):
     M = _square('chol', A)
     flags = _flags('chol', options, ('lower', 'upper', 'vector', 'matrix', 'nocheck', 'real'))
     if nargout > 3:
         raise Error('chol: called with too many outputs')
+    n = M.rows
+    real = 'real' in flags
     back = {}
-    if 'real' in flags:
+    if real:
         M, back = _real_symbols(M)
+    R, failed, pivot = None, 0, None
     if 'nocheck' not in flags:
-        differences = [sp.simplify(e).is_zero for e in (M - M.H)]
-        if False in differences:
-            raise Error('chol: A must be a Hermitian matrix')
-        if None in differences:
-            raise Error("chol: cannot prove that A is Hermitian (its variables are complex); "
-                        "use 'real' or 'nocheck'")
-    R, failed = _cholesky(M)
+        kind = 'symmetric' if real else 'Hermitian'
+        differences = [sp.simplify(e).is_zero for e in (M - (M.T if real else M.H))]
+        if nargout == 1 and False in differences:
+            raise Error(f'chol: A must be a {kind} matrix')
+        if nargout == 1 and None in differences:
+            raise Error(f'chol: cannot prove that A is {kind}' + (
+                '' if real else " (its variables are complex); use 'real' or 'nocheck'"))
+        if False in differences or None in differences:
+            R, failed = sp.zeros(0, 0), 1
+    if R is None:
+        R, failed, pivot = _cholesky(M, _unchanged if real else sp.conjugate,
+                                     'nocheck' not in flags)
     if failed and nargout == 1:
+        if pivot.is_positive is None and pivot.is_extended_real is not False:
+            raise Error("chol: cannot prove that A is positive definite (assume its variables' "
+                        "signs, or use 'nocheck')")
         raise Error('chol: A must be positive definite')
     R = sp.ImmutableMatrix(R).xreplace(back)
     if 'lower' in flags:
-        R = R.H
+        R = R.T if real else R.T.applyfunc(sp.conjugate)  # .H: adjoint(e) of a symbolic e
     outputs = [from_matrix(R), float(failed)]
-    n = M.rows
     outputs.append(_doubles(1, n, range(1, n + 1)) if 'vector' in flags
                    else from_matrix(_identity(n)))
     return tuple(outputs[:nargout])
@@ -1471,21 +1496,33 @@ def ismember(A, S, nargout=1):
 # ---- finding and judging elements -----------------------------------------------------
 
 
-def _nonzero(e):
-    """Whether an element counts as nonzero for find and nnz: only what is
-    zero (or false) as it stands does not."""
-    if e is sp.S.false:
-        return False
-    return not (isinstance(e, sp.Expr) and e.is_zero is True)
+def _is_condition(e):
+    return isinstance(e, (sp.logic.boolalg.Boolean, sp.core.relational.Relational)) \
+        and not isinstance(e, sp.Expr)
+
+
+def _nonzero(flat):
+    """Whether each element counts as nonzero for find and nnz: an expression
+    unless it is zero as it stands (a variable counts); a relation or other
+    condition when it is true as isAlways decides it under the assumptions
+    (a false or undecidable one does not)."""
+    verdicts = [None if _is_condition(e) else not (isinstance(e, sp.Expr) and e.is_zero is True)
+                for e in flat]
+    conditions = [e for e, v in zip(flat, verdicts) if v is None]
+    if not conditions:
+        return verdicts
+    judged = iter(_hold(1, len(conditions), conditions))
+    return [next(judged) if v is None else v for v in verdicts]
 
 
 @octave_function('nnz', help='''
 -- nnz (A)
-Number of nonzero elements of a sym array (a double); a symbolic element
-counts as nonzero.
+Number of nonzero elements of a sym array (a double), the elements find
+finds: a symbolic expression counts as nonzero, a relation when it is true
+(as isAlways decides it under the assumptions).
 ''')
 def nnz(A):
-    return sum(1 for e in _elements('nnz', A)[2] if _nonzero(e))
+    return sum(_nonzero(_elements('nnz', A)[2]))
 
 
 @octave_function('find', nargout=True, help='''
@@ -1494,8 +1531,10 @@ def nnz(A):
 -- K = find (A, N, DIRECTION)
 -- [R, C] = find (...)
 -- [R, C, V] = find (...)
-Indices (doubles, column by column) of the nonzero elements of a sym array;
-a symbolic element counts as nonzero. N the first (DIRECTION 'first') or
+Indices (doubles, column by column) of the nonzero elements of a sym array:
+a symbolic expression counts as nonzero, a relation (x == 2, x > 0) when it
+is true as isAlways decides it under the assumptions (with x positive,
+x > 0 is; an undecidable one is not). N the first (DIRECTION 'first') or
 last ('last') N of them; R, C the rows and columns, V the elements (sym).
 A row gives rows, other arrays columns.
 ''')
@@ -1503,7 +1542,7 @@ def find(A, n=None, direction='first', nargout=1):
     if nargout > 3:
         raise Error('find: called with too many outputs')
     rows, cols, flat = _elements('find', A)
-    found = [k for k, e in enumerate(flat) if _nonzero(e)]
+    found = [k for k, counts in enumerate(_nonzero(flat)) if counts]
     if n is not None:
         limit = _integer('find', n, 'N', minimum=1)
         last = _option('find', direction, ('first', 'last')) == 'last'
@@ -1525,10 +1564,7 @@ def find(A, n=None, direction='first', nargout=1):
 
 def _condition(e):
     """An element as a condition: itself if it is one, else 'e ~= 0'."""
-    if isinstance(e, (sp.logic.boolalg.Boolean, sp.core.relational.Relational)) \
-            and not isinstance(e, sp.Expr):
-        return e
-    return sp.Ne(e, 0)
+    return e if _is_condition(e) else sp.Ne(e, 0)
 
 
 def _hold(rows, cols, flat):

@@ -90,3 +90,9 @@ _number_test('isinf', _is_inf, 'Whether an element is infinite (sums and product
              'Inf are)')
 _number_test('isfinite', lambda e: not (_is_nan(e) or _is_inf(e)),
              'Whether an element is finite (neither infinite nor NaN; variables count as finite)')
+
+octave_function('isna', help='''
+-- isna (S)
+Whether an element is NA, Octave's missing value: a sym holds none, so a
+logical array of S's size, all false (isna of numbers that are not NA).
+''')(lambda a: _numbers(lambda e: False, _sym_of_object(a), logical=True))

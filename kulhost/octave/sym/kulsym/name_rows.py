@@ -83,7 +83,7 @@ for _matlab, _cls in [
         ('laguerreL', sp.laguerre), ('laguerreL', sp.assoc_laguerre),
         ('ellipticK', sp.elliptic_k), ('ellipticE', sp.elliptic_e),
         ('ellipticF', sp.elliptic_f), ('ellipticPi', sp.elliptic_pi),
-        ('kroneckerDelta', sp.KroneckerDelta)]:
+        ('kroneckerDelta', sp.KroneckerDelta), ('besseljn', sp.jn), ('besselyn', sp.yn)]:
     register_name(_matlab, _cls, False)
 
 
