@@ -29,6 +29,8 @@ for col = M, col, end
 E = sym([]); E(2, 2) = u
 % cells: cell2sym keeps the cell's shape
 cell2sym({u; v}), cell2sym({[u v]; [1 2]}), cell2sym({u, [1 2]; [3; 4], [5 6; 7 8]}), cell2sym({})
+% sym2cell gives a cell of the array's size, and cell2sym takes it back
+c = sym2cell([u v; 1 2]), size(sym2cell([u; v])), isequal(cell2sym(sym2cell([u; 2])), [u; 2])
 % an assignment changes its own variable alone: a copy keeps the elements it
 % had, and the value used since (by a Python call) answers with the new ones
 P = [u v]; Q = P; R = P + 1; P(1) = 7; P(3) = v; Q, P, P + 1, R

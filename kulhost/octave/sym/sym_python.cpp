@@ -47,7 +47,8 @@ struct Held {
   std::vector<PyObject *> owned;
   PyObject *error = nullptr, *arrayType = nullptr, *symfunType = nullptr;
   PyObject *numbersType = nullptr, *handleType = nullptr, *assignType = nullptr,
-           *retagType = nullptr, *columnType = nullptr, *basicType = nullptr;
+           *retagType = nullptr, *columnType = nullptr, *cellsType = nullptr,
+           *basicType = nullptr;
   PyObject *retagged = nullptr; // kulsym.retagged
   PyObject *retags = nullptr;   // the mappings of the assumption changes, in order (a list)
   PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
@@ -151,6 +152,7 @@ void fetch() {
   held.retagged = keptAttribute(k, "retagged");
   held.retags = kept(PyList_New(0));
   held.columnType = keptAttribute(k, "Column");
+  held.cellsType = keptAttribute(k, "Cells");
   held.call = keptAttribute(k, "call");
   held.warnings = keptAttribute(k, "pending_warnings");
   held.binary = keptAttribute(k, "binary");
@@ -464,6 +466,18 @@ octave_value numbersOutput(PyObject *o) {
   return octave_value(a);
 }
 
+octave_value cellsOutput(PyObject *o, Assignments &assignments) {
+  PyRef rows(attribute(o, "rows")), cols(attribute(o, "cols")), values(attribute(o, "values"));
+  const dim_vector dv(extent(rows.get()), extent(cols.get()));
+  PyRef items(checked(PySequence_Fast(values.get(), "Cells.values must be a list")));
+  if (PySequence_Fast_GET_SIZE(items.get()) != dv.numel())
+    throw HostError("host: Cells whose values do not fill its shape");
+  Cell cell(dv);
+  for (octave_idx_type k = 0; k < dv.numel(); ++k)
+    cell(k) = output(PySequence_Fast_GET_ITEM(items.get(), k), assignments);
+  return octave_value(cell);
+}
+
 // An assumption change: every sym value made before it swaps the symbols of
 // mapping on its next use (kuloct::sym::retag), wherever it is kept.
 void recordRetag(PyObject *mapping) {
@@ -507,6 +521,8 @@ octave_value output(PyObject *o, Assignments &assignments) {
   }
   if (isInstance(o, held.numbersType))
     return numbersOutput(o);
+  if (isInstance(o, held.cellsType))
+    return cellsOutput(o, assignments);
   if (isInstance(o, held.handleType)) {
     PyRef code(attribute(o, "code")), written(attribute(o, "written"));
     octave::interpreter &interp = *octave::interpreter::the_interpreter();

@@ -526,7 +526,10 @@ class Conversions(Fresh):
         self.assertEqual(call('isfinite', row(x, sp.oo, sp.nan)).values, [True, False, False])
 
     def test_cells_and_class_constructors(self):
-        self.assertEqual(call('sym2cell', matrix([[x, y], [a, b]])), [[x, y], [a, b]])
+        for value, shape, values in ((matrix([[x, y], [a, b]]), (2, 2), [x, a, y, b]),
+                                     (column(x, y), (2, 1), [x, y]), (row(x, y), (1, 2), [x, y])):
+            cells = call('sym2cell', value)
+            self.assertEqual(((cells.rows, cells.cols), cells.values), (shape, values))
         self.assertEqual(call('cell2sym', [x, R(1, 2), row(y, 1)]), row(x, R(1, 2), y, 1))
         self.assertEqual(call('cell2sym', [[x, y], [a, b]]), matrix([[x, y], [a, b]]))
         self.assertEqual(call('cell2sym', kulsym.Column([x, y])), column(x, y))

@@ -32,7 +32,7 @@ What the adapter calls (everything else is the modules' own):
   save_text(payload), load_text(s) the value as one text, and back without running it
   Error, pending_warnings          a misuse shown by its message alone; the warnings
                                    queued by the call, which the adapter issues
-  Array, SymFun, Numbers, Handle, Assign, Retag   the payloads and the other outputs
+  Array, SymFun, Numbers, Cells, Handle, Assign, Retag   the payloads and the other outputs
   Column                           a column cell argument: a list that says it stands upright
 
 Each of these runs with SymPy's evaluation of text closed (text_guard).
@@ -57,7 +57,7 @@ from .display import name_tag, show
 from .errors import Error, pending_warnings
 from .numbers import complex_exact, exact, flagged
 from .operators import binary, unary
-from .payloads import Array, Assign, Column, Handle, Numbers, Retag, SymFun, array, parts
+from .payloads import Array, Assign, Cells, Column, Handle, Numbers, Retag, SymFun, array, parts
 from .printer import text
 from .codegen import eval_text
 from .saved import load_text, save_text
@@ -75,7 +75,7 @@ subscript = text_guard.guarded(subscript)
 binary = {op: text_guard.guarded(f) for op, f in binary.items()}
 unary = {op: text_guard.guarded(f) for op, f in unary.items()}
 
-__all__ = ['Array', 'Assign', 'Column', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag',
+__all__ = ['Array', 'Assign', 'Cells', 'Column', 'Error', 'FUNCTIONS', 'Handle', 'Numbers', 'Retag',
            'SymFun', 'array', 'binary', 'call', 'complex_exact', 'eval_text', 'exact', 'flagged',
            'forget_assumptions', 'from_sympy', 'load_text', 'name_tag', 'parts',
            'pending_warnings', 'retagged', 'save_text', 'show', 'subscript', 'text', 'to_sympy',

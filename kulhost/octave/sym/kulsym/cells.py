@@ -2,7 +2,7 @@
 import sympy as _sp
 
 from .errors import Error
-from .payloads import Array, Column, array, parts, size
+from .payloads import Array, Cells, Column, array, parts, size
 from .table import octave_function
 from .numbers import _positive_integer
 from .operators import _transpose
@@ -14,14 +14,12 @@ from .construction import _dimensions, _sym_of_object, _two_dimensions
 
 @octave_function('sym2cell', help='''
 -- sym2cell (A)
-The elements of a sym array in a cell: a vector gives a cell row of its
-elements, a matrix a cell of its rows (each a cell row).
+The elements of a sym array in a cell of the array's size: C{i, j} is
+A(i, j).
 ''')
 def _sym2cell(a):
     rows, cols, flat = parts(_sym_of_object(a))
-    if rows == 1 or cols == 1:
-        return list(flat)
-    return [[flat[j * rows + i] for j in range(cols)] for i in range(rows)]
+    return Cells(rows, cols, flat)
 
 
 def _concatenated(name, blocks, horizontal):

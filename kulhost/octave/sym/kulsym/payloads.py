@@ -118,6 +118,16 @@ class Numbers:
         self.rows, self.cols, self.values, self.logical = rows, cols, list(values), logical
 
 
+class Cells:
+    """An Octave cell array of rows x cols: values column by column (what the
+    adapter makes of each as of any output)."""
+
+    __slots__ = ('rows', 'cols', 'values')
+
+    def __init__(self, rows, cols, values):
+        self.rows, self.cols, self.values = rows, cols, list(values)
+
+
 class Handle:
     """An Octave function handle the adapter makes by evaluating code (@(x) ...);
     written: the name of the function file just written for it, whose earlier
