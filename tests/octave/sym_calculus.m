@@ -148,6 +148,7 @@ check_errors ({
   'r = symsum (k, 2*k, 1, 3)'
   'r = symprod (k^2, k^2, [1 3])'
   'r = symsum (k, u, 1, 3)'
+  'r = symsum ()'
   'r = jacobian (x, ''a b'')'
   'r = vpaintegral (x*y, y, 0, 2)'
   'r = vpaintegral (x)'

@@ -65,6 +65,9 @@ check_cases ({
   'double (besselyn (2, sym (3)))',        sqrt(pi/6)*bessely(2.5, 3)
   'besselyn ([0 1], 2)',                   sqrt(pi/4)*bessely([0.5 1.5], 2)
   'besselyn (0, sym (0))',                 sym(-Inf)
+  'taylor (besseljn (0, x), x, ''Order'', 4)', 1 - x^2/6
+  'limit (besseljn (1, x)/x, x, 0)',       sym(1)/3
+  'limit (x*besselyn (0, x), x, 0)',       sym(-1)
   'airy (2, x)',                           'airy(2, x)'
   'double (airy (0, sym (1)))',            airy(0, 1)
   'double (airy (1, sym (1)))',            airy(1, 1)

@@ -148,6 +148,8 @@ class CalculusErrors(ErrorCheck):
             ('symprod', [k, k + 1], r'^symprod: K must be a symbolic variable$'),
             ('symsum', [k, SymFun(sp.Function('f')(k), (k,)), I(1), I(3)], r'^symsum: K must be a symbolic variable$'),
             ('symsum', [k, k, row(1, 2, 3)], r'^symsum: the bounds must be a vector of two elements'),
+            ('symsum', [], r'^symsum: called with too few inputs$'),     # not SymPy's failure
+            ('limit', [x, x, I(0), 'left', I(1)], r'^limit: called with too many inputs$'),
         ])
 
     def test_every_row_has_help_in_octave_form(self):

@@ -80,8 +80,8 @@ class ExactValues(unittest.TestCase):
         ('besseli', [I(0), I(0)], I(1)),
         ('besselk', [I(1), x], sp.besselk(1, x)),
         ('besselh', [I(0), x], sp.hankel1(0, x)),
-        ('besseljn', [I(1), x], sp.jn(1, x)),
-        ('besselyn', [n, x], sp.yn(n, x)),
+        ('besseljn', [I(1), x], kulsym.higher.SphericalJ(1, x)),
+        ('besselyn', [n, x], kulsym.higher.SphericalY(n, x)),
         ('besseljn', [row(0, 1), I(0)], row(1, 0)),
         ('besselyn', [row(0, 1), I(0)], row(-sp.oo, -sp.oo)),       # the limits from the right
         ('besselyn', [I(-1), I(0)], I(1)),                          # sin(x)/x
@@ -219,6 +219,13 @@ class Forms(unittest.TestCase):
         got = call('besselj', [I(0), f], 1)[0]
         self.assertEqual(got, SymFun(sp.besselj(0, x ** 2), (x,)))
 
+    def test_spherical_bessel_functions_have_series(self):
+        j1, y0 = call('besseljn', [I(1), x], 1)[0], call('besselyn', [I(0), x], 1)[0]
+        self.assertEqual(sp.series(j1, x, 0, 4).removeO(), x / 3 - x ** 3 / 30)
+        self.assertEqual(sp.limit(j1 / x, x, 0), R(1, 3))
+        self.assertEqual(sp.limit(x * y0, x, 0), -1)
+        self.assertEqual(sp.diff(j1, x), call('besseljn', [I(0), x], 1)[0] - 2 * j1 / x)
+
     def test_derivative_of_zeta(self):
         got = call('zeta', [I(1), x], 1)[0]
         self.assertEqual(sp.diff(got, x), call('zeta', [I(2), x], 1)[0])
@@ -235,7 +242,8 @@ class Forms(unittest.TestCase):
                  (call('zeta', [I(1), x], 1)[0], 'zeta(1, x)'),
                  (call('sinc', [x], 1)[0], 'sinc(x)'),
                  (call('dirac', [I(2), x], 1)[0], 'dirac(2, x)'),
-                 (sp.jn(2, x), 'besseljn(2, x)'), (sp.yn(0, x), 'besselyn(0, x)')]
+                 (call('besseljn', [I(2), x], 1)[0], 'besseljn(2, x)'),
+                 (call('besselyn', [I(0), x], 1)[0], 'besselyn(0, x)')]
         for value, shown in cases:
             with self.subTest(value=value):
                 self.assertEqual(kulsym.text(value), shown)

@@ -271,6 +271,10 @@ class Display(unittest.TestCase):
             ('ccode', x**2 + sp.sin(x), 't0 = pow(x, 2) + sin(x);'),
             ('ccode', A(1, 2, x, I(2)), 'A0[0][0] = x;\nA0[0][1] = 2;'),
             ('fortran', x**2 + sp.sin(x), 't0 = x**2 + sin(x)'),
+            # a function the language lacks: the call, named in a comment (no error)
+            ('ccode', sp.besselj(1, x), '/* Not supported in C: */\n/* besselj */\n'
+                                        't0 = besselj(1, x);'),
+            ('fortran', sp.jn(1, x), '! Not supported in Fortran:\n! jn\nt0 = jn(1.0, x)'),
             ('mathml', x, '<math xmlns="http://www.w3.org/1998/Math/MathML" display="block">'
                           '<mi>x</mi></math>'),
         ]

@@ -19,7 +19,7 @@ from sympy.core.function import AppliedUndef
 
 from .errors import Error
 from .payloads import Array, SymFun, array, parts
-from .table import octave_function
+from .table import inputs_error, octave_function
 from .elementwise import free_symbols
 from .variables import default_variable, symvar
 from .assumptions import symbol
@@ -40,6 +40,8 @@ def _octave_function(name, help, nargout=False):
             except Error:
                 raise
             except Exception as error:      # noqa: BLE001 (SymPy raises many kinds)
+                if isinstance(error, TypeError):
+                    inputs_error(name, error)
                 raise Error(f'{name}: SymPy could not do it: {type(error).__name__}: {error}') from None
         return octave_function(name, help=help, nargout=nargout)(guarded)
     return register

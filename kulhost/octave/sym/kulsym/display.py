@@ -2,7 +2,10 @@
 name_tag), and the pretty, LaTeX, MathML, C and Fortran forms.
 """
 import sympy as sp
+from sympy.printing.c import C99CodePrinter
+from sympy.printing.fortran import FCodePrinter
 
+from .compat import printer_settings
 from .payloads import Array, SymFun
 from .printer import _element_text
 
@@ -77,12 +80,19 @@ def _code(value, element_code, scalar_name, element_name):
                      for i in range(value.rows) for j in range(value.cols))
 
 
+# A function the language lacks (besselj in C) is written as a call, with a
+# comment that names it, as SymPy's code printers did before they raised.
+_C_SETTINGS = printer_settings(C99CodePrinter, strict=False)
+_FORTRAN_SETTINGS = printer_settings(FCodePrinter, strict=False)
+
+
 def c_code(value):
-    return _code(value, lambda e, name: sp.ccode(e, assign_to=name, standard='C99'),
+    return _code(value, lambda e, name: sp.ccode(e, assign_to=name, standard='C99',
+                                                 **_C_SETTINGS),
                  't0', lambda i, j: f'A0[{i}][{j}]')
 
 
 def fortran_code(value):
     return _code(value, lambda e, name: sp.fcode(e, assign_to=name, source_format='free',
-                                                 standard=95),
+                                                 standard=95, **_FORTRAN_SETTINGS),
                  't0', lambda i, j: f'A0({i + 1},{j + 1})')

@@ -178,6 +178,27 @@ def _dawson(x):
     return sp.sqrt(sp.pi) / 2 * sp.exp(-x ** 2) * sp.erfi(x)
 
 
+class _SphericalSeries:
+    """Series (and so limits and taylor) of a spherical Bessel function of an
+    integer order, which SymPy's own lack: those of its elementary form."""
+
+    def _eval_nseries(self, x, n, logx, cdir=0):
+        if self.args[0].is_Integer:
+            return sp.expand_func(self)._eval_nseries(x, n, logx, cdir)
+        return super()._eval_nseries(x, n, logx, cdir)
+
+    def _eval_as_leading_term(self, x, logx=None, cdir=0):
+        if self.args[0].is_Integer:
+            return sp.expand_func(self).as_leading_term(x, logx=logx, cdir=cdir)
+        return super()._eval_as_leading_term(x, logx=logx, cdir=cdir)
+
+
+# SymPy's jn and yn with series, shown as besseljn and besselyn; named as
+# SymPy's, so that SymPy's printers (LaTeX, code) print them as theirs.
+SphericalJ = type('jn', (_SphericalSeries, sp.jn), {})
+SphericalY = type('yn', (_SphericalSeries, sp.yn), {})
+
+
 def _spherical(spherical, cylindrical):
     """The spherical Bessel function sqrt(pi/(2*z))*cylindrical(nu + 1/2, z):
     SymPy's own at an integer or symbolic order (it evaluates those), the
@@ -250,9 +271,9 @@ FORMS = {
     'bessely': ({2: sp.bessely}, ['NU, Z'], 'Bessel function of the second kind.'),
     'besseli': ({2: sp.besseli}, ['NU, Z'], 'Modified Bessel function of the first kind.'),
     'besselk': ({2: sp.besselk}, ['NU, Z'], 'Modified Bessel function of the second kind.'),
-    'besseljn': ({2: _spherical(sp.jn, sp.besselj)}, ['NU, Z'],
+    'besseljn': ({2: _spherical(SphericalJ, sp.besselj)}, ['NU, Z'],
                  'Spherical Bessel function of the first kind sqrt(pi/(2*Z))*besselj(NU + 1/2, Z).'),
-    'besselyn': ({2: _spherical(sp.yn, sp.bessely)}, ['NU, Z'],
+    'besselyn': ({2: _spherical(SphericalY, sp.bessely)}, ['NU, Z'],
                  'Spherical Bessel function of the second kind sqrt(pi/(2*Z))*bessely(NU + 1/2, Z).'),
     'besselh': ({2: sp.hankel1,
                  3: _by_kind('besselh', {1: sp.hankel1, 2: sp.hankel2}, 1)},
@@ -706,6 +727,8 @@ def _register_names():
         if name not in READS or name == 'zeta':
             register_name(name, None, _reader(name, forms, usages))
     register_name('zeta', zetaDerivative, False, lambda p, e: p.call('zeta', e.args))
+    register_name('besseljn', SphericalJ, False)
+    register_name('besselyn', SphericalY, False)
 
 
 _register_names()

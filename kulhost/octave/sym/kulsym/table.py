@@ -58,9 +58,14 @@ def call(name, args, nargout):
             return tuple(row.function(*args, nargout=max(nargout, 1)))
         return (row.function(*args),)
     except TypeError as error:
-        # raised in this frame: the row's parameters do not take these
-        # arguments (a TypeError from inside the row has frames below)
-        if error.__traceback__.tb_next is None:
-            few = 'missing' in str(error)
-            raise Error(f"{name}: called with too {'few' if few else 'many'} inputs") from None
+        inputs_error(name, error)
         raise
+
+
+def inputs_error(name, error):
+    """Raises the user's error for a TypeError raised in the caller's own
+    frame: the row's parameters do not take these arguments (a TypeError
+    from inside the row has frames below)."""
+    if error.__traceback__.tb_next is None:
+        few = 'missing' in str(error)
+        raise Error(f"{name}: called with too {'few' if few else 'many'} inputs") from None
