@@ -5,7 +5,7 @@ import unittest
 import sympy as sp
 
 import kulsym
-from kulsym import assumptions, elementary, errors, numbers, payloads, variables
+from kulsym import assumptions, elementary, elementwise, errors, numbers, payloads, variables
 from kulsym import Array, SymFun, binary, unary
 
 x, y, a, b, t, z = sp.symbols('x y a b t z')
@@ -291,6 +291,22 @@ class Variables(Fresh):
         self.assertEqual(call('findsym', y + x * a), 'a,x,y')
         self.assertEqual(variables.default_variable(I(3)), x)
         self.assertEqual(variables.default_variable(a * y + b), y)
+
+    def test_has_free_symbols_agrees_with_free_symbols(self):
+        n = sp.Symbol('n', integer=True)
+        bound = sp.Integral(x * y, (x, 0, 1))
+        cases = [I(3), R(1, 7) + sp.sqrt(2), sp.pi + sp.I, sp.exp(2) * sp.E**x, x**2,
+                 2 * sp.sqrt(3) + sp.sin(1) * y, 2 * sp.Integral(x, (x, 0, 1)) + sp.sqrt(2),
+                 3 * bound + 1, sp.Derivative(sp.Function('g')(t), t) ** 2,
+                 sp.Sum(1 / n**2, (n, 1, sp.oo)) + 1, sp.Lambda(x, x + 1)(2) * sp.pi,
+                 sp.Piecewise((1, a > 0), (2, True)) + 1, sp.true]
+        for e in cases:
+            with self.subTest(e=e):
+                self.assertEqual(elementwise.has_free_symbols(e), bool(e.free_symbols))
+        self.assertEqual(call('double', 2 * sp.Integral(x, (x, 0, 1)) + sp.sqrt(2)).values,
+                         [1 + math.sqrt(2)])
+        with self.assertRaisesRegex(errors.Error, 'free variable y$'):
+            call('double', 3 * bound + 1)
 
     def test_sym_of_text_and_sizes(self):
         cases = [

@@ -12,6 +12,7 @@ from .table import octave_function
 from .numbers import _positive_integer
 from .printer import _text
 from .convert import _as_operand
+from .elementwise import has_free_symbols
 from .truth import _element_truth, _literal_truth
 from .variables import _by_name, symvar
 from .assumptions import _condition_names, _conditions, _current, _plain, _replaced
@@ -28,7 +29,7 @@ def _to_double(e):
     if not isinstance(e, _sp.Expr):
         raise Error(f"double: cannot convert the condition '{_text(e)}' to a number "
                     '(logical or isAlways decide it)')
-    if e.free_symbols:
+    if has_free_symbols(e):
         names = ', '.join(s.name for s in _by_name(e.free_symbols))
         raise Error(f"double: cannot convert '{_text(e)}' to a number: it has the free "
                     f'variable{"s" if len(e.free_symbols) > 1 else ""} {names}')
@@ -59,6 +60,8 @@ an error naming it.
     double (subs (x^2, x, 2))     % 4
 ''')
 def _double(s):
+    if isinstance(s, _sp.Basic):  # a scalar, the common case, kept short
+        return Numbers(1, 1, (_to_double(s),))
     return _numbers(_to_double, _sym_of_object(s))
 
 

@@ -41,6 +41,8 @@ a symbolic function.
     diff (x^2*y^2, x, y)    % 4*x*y
 ''')
 def _diff(f, *args):
+    if len(args) == 1 and isinstance(f, sp.Expr) and isinstance(args[0], sp.Symbol):
+        return sp.diff(f, args[0])  # diff (f, x), the common case, kept short
     f = _value('diff', f)
     is_order = [isinstance(_formula(a), (sp.Number, int)) for a in args]
     orders = [a for a, o in zip(args, is_order) if o]

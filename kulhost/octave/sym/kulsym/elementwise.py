@@ -1,6 +1,8 @@
 """Element by element over payloads, as Octave broadcasts, and the free
 symbols of a payload.
 """
+import sympy as _sp
+
 from .errors import Error
 from .payloads import SymFun, array, parts, size
 
@@ -46,6 +48,23 @@ def elementwise(name, f, *values):
 
     return array(rows, cols, (f(*(element(k, i, j) for k in range(len(values))))
                               for j in range(cols) for i in range(rows)))
+
+
+# Their free symbols are their arguments' (Basic's own free_symbols).
+_UNIONS = (_sp.Add, _sp.Mul, _sp.Pow)
+
+
+def has_free_symbols(e):
+    """bool(e.free_symbols) of one SymPy object, without making the sets: a
+    number has none, a sum, product or power those of its arguments."""
+    if e.is_Number:
+        return False
+    if type(e) in _UNIONS:
+        for a in e.args:
+            if has_free_symbols(a):
+                return True
+        return False
+    return bool(e.free_symbols)
 
 
 def free_symbols(value):

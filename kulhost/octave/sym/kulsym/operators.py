@@ -6,7 +6,7 @@ import sympy as _sp
 from .compat import NonInvertibleMatrixError, laplace_adjugate, laplace_determinant
 from .errors import Error, warn
 from .payloads import Array, SymFun, array, from_matrix, parts, size
-from .elementwise import _nonconformant, elementwise
+from .elementwise import _nonconformant, elementwise, has_free_symbols
 from .printer import _text
 from .convert import _as_operand, to_sympy
 
@@ -163,7 +163,7 @@ _COFACTOR_SIZE = 4
 
 
 def _by_cofactors(M):
-    return M.rows <= _COFACTOR_SIZE and bool(M.free_symbols)
+    return M.rows <= _COFACTOR_SIZE and any(has_free_symbols(e) for e in M)
 
 
 def determinant(M):
