@@ -83,7 +83,7 @@ class Calculus(Check):
         ])
 
     def test_an_integral_sympy_cannot_do_stays_unevaluated(self):
-        got = call('int', [sp.exp(x) / sp.log(sp.log(x)) * sp.sin(x ** x)], 1)[0]
+        got = call('int', [sp.sin(sp.sin(x))], 1)[0]
         self.assertIsInstance(got, sp.Integral)
 
     def test_taylor_refuses_a_pole(self):
