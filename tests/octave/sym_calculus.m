@@ -104,6 +104,7 @@ check_cases ({
   'symsum (x, 1, 2)',                      sym(3)
   'symsum (1/k^2, 1, inf)',                sym(pi)^2/6
   'symprod (k, 1, n)',                     factorial(n)
+  'symprod (1 + 1/k, k, 1, n)',            'n + 1'
   'symsum (k, sym (''k''), 1, 3)',          sym(6)
   'symsum (u, t, 1, 2)',                   u(1) + u(2)
   % vector calculus

@@ -5,8 +5,8 @@ import unittest
 import sympy as sp
 
 from kulsym import Error, SymFun, call
-from math_checks import (Check, ErrorCheck, I, M, R, Y, col, eq, k, n, nan, near, oo, pi, row, x,
-                        y, z)
+from math_checks import (Check, ErrorCheck, I, M, R, Y, col, eq, k, n, nan, near, oo, pi, row,
+                         same_form, x, y, z)
 
 
 class Calculus(Check):
@@ -81,6 +81,15 @@ class Calculus(Check):
             ('symprod', (k,), 1, sp.factorial(k)),
             ('symprod', (1 - 1 / k ** 2, k, I(2), oo), 1, R(1, 2)),
         ])
+
+    def test_products_in_closed_form(self):
+        """The form itself: n + 1, not pochhammer(2, n)/factorial(n)."""
+        self.check_rows([
+            ('symprod', (1 + 1 / k, k, I(1), n), 1, n + 1),
+            ('symprod', (1 - 1 / k ** 2, k, I(2), n), 1, (n + 1) / (2 * n)),
+            ('symprod', (1 + 1 / k,), 1, k + 1),
+            ('symprod', (k, k, I(1), n), 1, sp.factorial(n)),           # not gamma(n + 1)
+        ], equal=same_form)
 
     def test_an_integral_sympy_cannot_do_stays_unevaluated(self):
         got = call('int', [sp.sin(sp.sin(x))], 1)[0]

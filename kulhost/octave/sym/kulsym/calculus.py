@@ -538,10 +538,21 @@ def _symsum(f, *args):
     return _map(f, lambda e: sp.summation(e, (k,) + tuple(bounds)))
 
 
+def _without_pochhammer(r):
+    """A product's closed form with its rising factorials cancelled where
+    that leaves no gamma function: prod(1 + 1/k, k, 1, n) is n + 1, not
+    pochhammer(2, n)/factorial(n)."""
+    if r.has(sp.RisingFactorial, sp.FallingFactorial):
+        simpler = sp.gammasimp(r)
+        if not simpler.has(sp.gamma):
+            return simpler
+    return r
+
+
 def _product(e, k, a, b):
     """The product of e for k from a to b; an infinite product SymPy leaves
     alone as the limit of its partial products."""
-    r = sp.product(e, (k, a, b))
+    r = _without_pochhammer(sp.product(e, (k, a, b)))
     if isinstance(r, sp.Product) and b is sp.oo:
         m = sp.Dummy('m', integer=True, positive=True)
         partial = sp.gammasimp(sp.product(e, (k, a, m)))
@@ -558,7 +569,7 @@ def _product(e, k, a, b):
 def _product_to(e, k):
     """The product of e from 1 to k."""
     j = sp.Dummy(k.name, integer=True)
-    r = sp.product(e.subs(k, j), (j, 1, k))
+    r = _without_pochhammer(sp.product(e.subs(k, j), (j, 1, k)))
     return r if not r.has(j) else sp.Product(e, (k, 1, k))
 
 
