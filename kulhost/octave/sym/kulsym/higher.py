@@ -232,7 +232,7 @@ FORMS = {
     'erfi': ({1: sp.erfi}, ['X'], 'Imaginary error function -1i*erf(1i*X).'),
     'erfinv': ({1: sp.erfinv}, ['X'], 'Inverse error function.'),
     'erfcinv': ({1: sp.erfcinv}, ['X'], 'Inverse complementary error function.'),
-    'dawson': ({1: _dawson}, ['X'], 'Dawson\'s integral exp(-X^2)*int(exp(t^2), t, 0, X), '
+    'dawson': ({1: _dawson}, ['X'], 'Dawson\'s integral exp(-X^2)*int(exp(t^2), t, 0, X),\n'
                'as sqrt(pi)/2*exp(-X^2)*erfi(X).'),
     'fresnelc': ({1: sp.fresnelc}, ['X'], 'Fresnel cosine integral.'),
     'fresnels': ({1: sp.fresnels}, ['X'], 'Fresnel sine integral.'),
@@ -272,9 +272,11 @@ FORMS = {
     'besseli': ({2: sp.besseli}, ['NU, Z'], 'Modified Bessel function of the first kind.'),
     'besselk': ({2: sp.besselk}, ['NU, Z'], 'Modified Bessel function of the second kind.'),
     'besseljn': ({2: _spherical(SphericalJ, sp.besselj)}, ['NU, Z'],
-                 'Spherical Bessel function of the first kind sqrt(pi/(2*Z))*besselj(NU + 1/2, Z).'),
+                 'Spherical Bessel function of the first kind,\n'
+                 'sqrt(pi/(2*Z))*besselj(NU + 1/2, Z).'),
     'besselyn': ({2: _spherical(SphericalY, sp.bessely)}, ['NU, Z'],
-                 'Spherical Bessel function of the second kind sqrt(pi/(2*Z))*bessely(NU + 1/2, Z).'),
+                 'Spherical Bessel function of the second kind,\n'
+                 'sqrt(pi/(2*Z))*bessely(NU + 1/2, Z).'),
     'besselh': ({2: sp.hankel1,
                  3: _by_kind('besselh', {1: sp.hankel1, 2: sp.hankel2}, 1)},
                 ['NU, Z', 'NU, K, Z'], 'Hankel function of kind K (1 by default).'),

@@ -491,7 +491,8 @@ factor of the rows before it, R'*R = A(1:P-1, 1:P-1). S is the permutation
 'real' computes in real arithmetic: A symmetric, A = R.'*R, no conjugates.
     chol (sym ([4 2; 2 3]))  % [2, 1; 0, sqrt(2)]
     syms a b
-    chol ([a b; b a], 'real', 'nocheck')  % [sqrt(a), b/sqrt(a); 0, sqrt(a - b^2/a)]
+    chol ([a b; b a], 'real', 'nocheck')
+    % [sqrt(a), b/sqrt(a); 0, sqrt(a - b^2/a)]
 ''')
 def chol(A, *options, nargout=1):
     M = _square('chol', A)
