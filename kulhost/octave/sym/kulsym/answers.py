@@ -291,6 +291,8 @@ def _is_scalar_sym(v):
 
 def _isequal_row(name, nan_equal):
     def isequal(a, b, *more):
+        if not more:  # two values, the common case, kept short
+            return _same(a, b, nan_equal)
         values = (a, b) + more
         return all(_same(values[0], v, nan_equal) for v in values[1:])
     return isequal
