@@ -106,6 +106,7 @@ check_cases ({
   'sv',                                    [1 2]
   'chol ([q + 2, 1; 1, q + 2])',           [sqrt(q + 2), 1/sqrt(q + 2); 0, sqrt(q + 2 - 1/(q + 2))]
   'chol ([q 1; 1 q], ''nocheck'')',        [sqrt(q), 1/sqrt(q); 0, sqrt(q - 1/q)]
+  'chol (sym ([1 2; 2 1]), ''nocheck'')',  [1, 2; 0, sqrt(sym(3))*1i]
   'chol ([a b; b a], ''real'', ''nocheck'')', [sqrt(a), b/sqrt(a); 0, sqrt(a - b^2/a)]
   'chol ([a b; b a], ''lower'', ''real'', ''nocheck'')', [sqrt(a), 0; b/sqrt(a), sqrt(a - b^2/a)]
   'jordan (J2)',                           J2

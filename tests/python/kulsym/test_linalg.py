@@ -275,7 +275,9 @@ class Factorisations(unittest.TestCase):
                 ([M(2, xr, 1, 1, xr)], (EMPTY, 1.0)),               # xr may be negative
                 ([M(2, xp, 1, 1, xp)], (M(1, sp.sqrt(xp)), 2.0)),   # xp - 1/xp may be too
                 ([M(2, xp, 1, 1, xp), 'nocheck'], (M(2, sp.sqrt(xp), 1 / sp.sqrt(xp),
-                                                     0, sp.sqrt(xp - 1 / xp)), 0.0))]:
+                                                     0, sp.sqrt(xp - 1 / xp)), 0.0)),
+                # 'nocheck' checks nothing, not even a negative pivot
+                ([M(2, 1, 2, 2, 1), 'nocheck'], (M(2, 1, 2, 0, sp.sqrt(3) * sp.I), 0.0))]:
             with self.subTest(args=args):
                 got_R, got_p = call('chol', args, 2)
                 self.assertTrue(equal(got_R, want_R) and got_p == want_p, (got_R, got_p))

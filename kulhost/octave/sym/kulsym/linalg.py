@@ -449,19 +449,22 @@ def qr(A, *options, nargout=1):
     return (out(Q), out(R), P)[:nargout]
 
 
-def _cholesky(M, conjugate, proven):
-    """(R, p, pivot): upper R with M = conjugate(R).T*R, p = 0; or, at the
-    first pivot that is decidedly not positive (proven: not proven positive),
-    the factor of the leading p-1 rows, that p and the pivot."""
+def _proven_positive(e):
+    positive = e.is_positive
+    if positive is None:
+        positive = sp.factor(e).is_positive  # a + 2 - 1/(a + 2) is, as one fraction
+    return positive is True
+
+
+def _cholesky(M, conjugate, checked):
+    """(R, p, pivot): upper R with M = conjugate(R).T*R, p = 0; or, checked,
+    at the first pivot not proven positive, the factor of the leading p-1
+    rows, that p and the pivot. Unchecked, every pivot is taken as it is."""
     n = M.rows
     R = sp.zeros(n, n)
     for k in range(n):
         pivot = sp.simplify(M[k, k] - sum(conjugate(R[i, k]) * R[i, k] for i in range(k)))
-        positive = pivot.is_positive
-        if positive is None and proven:
-            positive = sp.factor(pivot).is_positive  # a + 2 - 1/(a + 2) is, as one fraction
-        if positive is False or (pivot.is_number and not pivot.is_extended_real) \
-                or (proven and positive is not True):
+        if checked and not _proven_positive(pivot):
             return R[:k, :k], k + 1, pivot
         R[k, k] = sp.sqrt(pivot)
         for j in range(k + 1, n):
@@ -487,8 +490,9 @@ it) is an error; with P it is no error: P is the index of the first pivot
 not proven positive (1 when A is not Hermitian; 0 on success) and R the
 factor of the rows before it, R'*R = A(1:P-1, 1:P-1). S is the permutation
 (an identity) with S'*A*S = R'*R; 'vector' gives it as the row 1:n.
-'nocheck' proves nothing (a pivot decidedly not positive still stops it);
-'real' computes in real arithmetic: A symmetric, A = R.'*R, no conjugates.
+'nocheck' checks nothing: R is computed as though A were Hermitian positive
+definite (for an A that is not, R'*R = A fails to hold; P is 0); 'real'
+computes in real arithmetic: A symmetric, A = R.'*R, no conjugates.
     chol (sym ([4 2; 2 3]))  % [2, 1; 0, sqrt(2)]
     syms a b
     chol ([a b; b a], 'real', 'nocheck')
