@@ -39,4 +39,5 @@ S = sym([]); for k = 1:4, S(end + 1) = k*u; end, S, T = S; S(2) = []; S, T
 F = x + 1; F(x) = x^2 + 1, F(2), G = sym(3); G(u, v) = u*v
 % numeric sym arrays in Octave's conversions; eval runs a value's text
 cast(sym([1 2]/4), 'double'), class(ans), num2str(sym(1)/3), num2str(sym([1 2]))
+d = double(sym(1)/3), class(d), size(d), z = double(sqrt(sym(2)) - 3i), iscomplex(z), double(sym(true))
 s = x^2 + 1; x = 3; eval(s), y = eval([s s/5]), x = sym('x');

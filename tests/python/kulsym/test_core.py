@@ -303,8 +303,8 @@ class Variables(Fresh):
         for e in cases:
             with self.subTest(e=e):
                 self.assertEqual(elementwise.has_free_symbols(e), bool(e.free_symbols))
-        self.assertEqual(call('double', 2 * sp.Integral(x, (x, 0, 1)) + sp.sqrt(2)).values,
-                         [1 + math.sqrt(2)])
+        self.assertEqual(call('double', 2 * sp.Integral(x, (x, 0, 1)) + sp.sqrt(2)),
+                         1 + math.sqrt(2))
         with self.assertRaisesRegex(errors.Error, 'free variable y$'):
             call('double', 3 * bound + 1)
 

@@ -60,8 +60,8 @@ an error naming it.
     double (subs (x^2, x, 2))     % 4
 ''')
 def _double(s):
-    if isinstance(s, _sp.Basic):  # a scalar, the common case, kept short
-        return Numbers(1, 1, (_to_double(s),))
+    if isinstance(s, _sp.Basic):  # a scalar, the common case, kept short: Octave's
+        return _to_double(s)      # double (or complex) of the Python float (or complex)
     return _numbers(_to_double, _sym_of_object(s))
 
 
