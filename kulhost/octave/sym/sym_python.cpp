@@ -47,8 +47,7 @@ struct Held {
   std::vector<PyObject *> owned;
   PyObject *error = nullptr, *arrayType = nullptr, *symfunType = nullptr;
   PyObject *numbersType = nullptr, *handleType = nullptr, *assignType = nullptr,
-           *retagType = nullptr, *columnType = nullptr, *cellsType = nullptr,
-           *basicType = nullptr;
+           *retagType = nullptr, *columnType = nullptr, *cellsType = nullptr, *basicType = nullptr;
   PyObject *retagged = nullptr; // kulsym.retagged
   PyObject *retags = nullptr;   // the mappings of the assumption changes, in order (a list)
   PyObject *binary = nullptr, *unary = nullptr; // dicts of the operators
