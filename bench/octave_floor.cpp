@@ -7,10 +7,22 @@
 //   s = kulsympy_bench_python('time', STATEMENT, N)
 //       CPU seconds per iteration of "for k in range(1, N + 1): STATEMENT",
 //       after SymPy's caches are cleared and the garbage collected
+//   kulsympy_bench_python('count', STATEMENT, N)
+//       the same loop with callgrind collecting during it alone
+//   kulsympy_bench_python('collect')       turns callgrind's collection on or off
+//   kulsympy_bench_python('dump', LABEL)   writes what callgrind has collected, as LABEL
+// Outside valgrind the callgrind requests do nothing.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
 #include <octave/oct.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else // no counting without valgrind's headers; the timings are the same
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
+#endif
 
 #include <ctime>
 #include <string>
@@ -56,7 +68,8 @@ DEFUN_DLD(kulsympy_bench_python, args, ,
           "-*- texinfo -*-\n@deftypefn {} {@var{s} =} kulsympy_bench_python (@var{what}, ...)\n"
           "The floor of bench/report: SymPy's own work timed in Octave's Python.\n@end deftypefn") {
   if (args.length() < 1 || !args(0).is_string())
-    error("kulsympy_bench_python: the first argument is 'setup', 'fresh' or 'time'");
+    error("kulsympy_bench_python: the first argument is 'setup', 'fresh', 'time', 'count', "
+          "'collect' or 'dump'");
   if (!Py_IsInitialized())
     error("kulsympy_bench_python: Python has not started (make a sym value first)");
   if (space == nullptr) {
@@ -73,7 +86,15 @@ DEFUN_DLD(kulsympy_bench_python, args, ,
     run("clear_cache(); gc.collect()\n");
     return {};
   }
-  if (what == "time" && args.length() == 3) {
+  if (what == "collect") {
+    CALLGRIND_TOGGLE_COLLECT;
+    return {};
+  }
+  if (what == "dump" && args.length() == 2) {
+    CALLGRIND_DUMP_STATS_AT(args(1).string_value().c_str());
+    return {};
+  }
+  if ((what == "time" || what == "count") && args.length() == 3) {
     const std::string statement = args(1).string_value();
     const auto loops = static_cast<long>(args(2).idx_type_value());
     PyObject *code = Py_CompileString(
@@ -83,14 +104,20 @@ DEFUN_DLD(kulsympy_bench_python, args, ,
       pythonFailed(statement);
     run("k = 0\n" + statement + "\n"); // one-time costs stay out, as on the Octave side
     run("clear_cache(); gc.collect()\n");
+    const bool counted = what == "count";
+    if (counted)
+      CALLGRIND_TOGGLE_COLLECT;
     const double start = cpuSeconds();
     PyObject *result = PyEval_EvalCode(code, space, space);
     const double seconds = cpuSeconds() - start;
+    if (counted)
+      CALLGRIND_TOGGLE_COLLECT;
     Py_DECREF(code);
     if (result == nullptr)
       pythonFailed(statement);
     Py_DECREF(result);
     return octave_value(seconds / static_cast<double>(loops));
   }
-  error("kulsympy_bench_python: 'setup' takes CODE, 'fresh' nothing, 'time' STATEMENT and N");
+  error("kulsympy_bench_python: 'setup' takes CODE, 'fresh' and 'collect' nothing, 'time' and "
+        "'count' STATEMENT and N, 'dump' LABEL");
 }
