@@ -516,6 +516,7 @@ class Conversions(Fresh):
         self.assertAlmostEqual(numbers.values[0], 1 / 3)
         self.assertAlmostEqual(numbers.values[1], math.pi)
         self.assertEqual(numbers.values[2:], [1 + 1j, math.inf])
+        self.assertEqual(call('double', sp.ImmutableMatrix([[R(1, 2), 2]])).values, [0.5, 2.0])
         with self.assertRaisesRegex(kulsym.Error, "double: cannot convert 'x \\+ y \\+ 1' to a "
                                                   'number: it has the free variables x, y'):
             call('double', x + y + 1)

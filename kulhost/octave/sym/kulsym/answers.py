@@ -60,7 +60,7 @@ an error naming it.
     double (subs (x^2, x, 2))     % 4
 ''')
 def _double(s):
-    if isinstance(s, _sp.Basic):  # a scalar, the common case, kept short: Octave's
+    if _is_scalar_sym(s):  # a scalar, the common case, kept short: Octave's
         return _to_double(s)      # double (or complex) of the Python float (or complex)
     return _numbers(_to_double, _sym_of_object(s))
 
