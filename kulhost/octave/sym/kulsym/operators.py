@@ -167,7 +167,10 @@ def _by_cofactors(M):
 
 
 def determinant(M):
-    """det(M), a small symbolic M by cofactor expansion."""
+    """det(M), a small symbolic M by cofactor expansion; up to 3 x 3 SymPy's
+    explicit formula, which every method of its det takes there."""
+    if M.rows <= 3:
+        return M.det()
     return laplace_determinant(M) if _by_cofactors(M) else M.det()
 
 
