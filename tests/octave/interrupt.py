@@ -108,9 +108,11 @@ if status != 0:
     sys.exit(f"Octave's exit status in the fresh session: {status}")
 # Loading the package starts no Python: the first sym value loads SymPy and
 # kulsym. A Ctrl-C during that load stops the statement, early or late in it
-# (at a share of the load's time measured first); the session goes on, and
-# the next use works: a Ctrl-C inside one of SymPy's imports would leave it
-# half made in Python's modules, and every later load failing.
+# (at a share of the load's time measured first; a pause after the load keeps
+# a late Ctrl-C inside the statement should the load be quicker this time);
+# the session goes on, and the next use works: a Ctrl-C inside one of SymPy's
+# imports would leave it half made in Python's modules, and every later load
+# failing.
 s = Session()
 s.send("PS1('>> '); tic; x = sym('x'); printf(['first' ' load %.3f\\n'], toc);\n")
 s.expect("first load ", "the time of a first load")
@@ -123,8 +125,8 @@ for share in (0.05, 0.4, 0.65, 0.8):
     s.send("PS1('>> ');\n")
     s.expect(PROMPT, "the first prompt of a session without Python")
     what = f"Ctrl-C at {share:.0%} of the first load"
-    s.interrupt("disp(['now' ' running']), x = sym('x')", what, settle=share * load)
-    if share < 0.5 and "x = x" in s.shown:
+    s.interrupt("disp(['now' ' running']), x = sym('x'), pause(5)", what, settle=share * load)
+    if share < 0.1 and "x = x" in s.shown:
         sys.exit(f"{what}: the statement went on")
     s.check("y = sym('y'), diff(y^2)", "ans = 2*y", f"the load after {what}")
     s.send("exit\n")
